@@ -294,9 +294,9 @@ GravityReading checkGravity(const QString& text)
 {
     if (text.isEmpty()) return {text, std::nullopt};
     const double v = val(text);
-    if (v >= kLogGravityRange.min && v <= kLogGravityRange.max) return {formatNumber(v, u"0.000"), std::nullopt};
+    if (v >= kLogGravityRange.min && v <= kLogGravityRange.max) return {shownNumber(v, u"0.000"), std::nullopt};
     // The value it is reset to, as the box shows it.
-    const QString one = formatNumber(1, u"0.000");
+    const QString one = shownNumber(1, u"0.000");
     return {one, Notice{QStringLiteral("Unreasonable Specific Gravity Reading (") + text + QStringLiteral("), reset to ") + one,
                         MsgIcon::None, QStringLiteral("Specific Gravity Problem")}};
 }

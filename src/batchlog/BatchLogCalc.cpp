@@ -19,7 +19,7 @@ double adjustSG(double t)
 
 double correctionTempF(double typed, bool celsius) { return celsius ? typed * 9.0 / 5.0 + 32.0 : typed; }
 
-QString AdjustedGravity::text() const { return formatNumber(value, u"0.000"); }
+QString AdjustedGravity::text() const { return shownNumber(value, u"0.000"); }
 
 AdjustedGravity adjustedGravity(double g, double t, bool celsius)
 {
@@ -42,7 +42,7 @@ std::optional<double> extractionPoints(double a, double v, double w)
 QString extractionPointsText(double a, double v, double w)
 {
     const std::optional<double> points = extractionPoints(a, v, w);
-    return points ? formatNumber(*points, u"0.0") : QStringLiteral("N/A");
+    return points ? shownNumber(*points, u"0.0") : QStringLiteral("N/A");
 }
 
 TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficiency, int maltUnits)
@@ -64,7 +64,7 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficie
         return out;
     }
     out.value = points * 10 / weight;
-    out.text = formatNumber(out.value * efficiency, u"0.0");
+    out.text = shownNumber(out.value * efficiency, u"0.0");
     return out;
 }
 

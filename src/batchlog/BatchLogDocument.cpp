@@ -45,7 +45,12 @@ ZeroRule zeroRuleOf(BatchField f)
 }
 
 // "0.0#; ; ": one or two decimals, a single blank for zero and below.
-QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QStringLiteral(" "); }
+QString volumeText(double v) { return v > 0 ? shownNumber(v, u"0.0#") : QStringLiteral(" "); }
+
+// A stored number in a box or a row that the save reads back: as typed
+// ("67.5", "60"), with every digit the number has, so a log opened and saved
+// keeps its numbers.
+QString storedText(double v) { return shownNumberWhole(v, u"0"); }
 
 } // namespace
 
@@ -149,25 +154,38 @@ void BatchLogDocument::show(BatchLogRec rec)
         {BatchField::DateBrewed, trimBlanks(rec.dateBrewed)},
         {BatchField::Grain, volumeText(rec.grainWeight)},
         {BatchField::SpargeVolume, volumeText(rec.spargeVolume)},
-        {BatchField::SpargeTemp, plainNumber(rec.spargeTemp)},
+        {BatchField::SpargeTemp, storedText(rec.spargeTemp)},
         {BatchField::MashVolume, volumeText(rec.mashVolume)},
-        {BatchField::MashGravity, formatNumber(rec.mashGravity, u"0.000")},
-        {BatchField::MashTemp, plainNumber(rec.mashGravityTemp)},
+        {BatchField::MashGravity, shownNumber(rec.mashGravity, u"0.000")},
+        {BatchField::MashTemp, storedText(rec.mashGravityTemp)},
         {BatchField::BoilVolume, volumeText(rec.initialBoilVolume)},
-        {BatchField::BoilTime, plainNumber(rec.boilTime)},
+        {BatchField::BoilTime, storedText(rec.boilTime)},
         {BatchField::KraeusenVolume, volumeText(rec.kraeusenVolume)},
         {BatchField::FermentVolume, volumeText(rec.fermentVolume)},
-        {BatchField::FermentGravity, formatNumber(rec.fermentGravity, u"0.000")},
-        {BatchField::FermentTemp, plainNumber(rec.fermentGravityTemp)},
-        {BatchField::PitchTemp, plainNumber(rec.pitchTemp)},
+        {BatchField::FermentGravity, shownNumber(rec.fermentGravity, u"0.000")},
+        {BatchField::FermentTemp, storedText(rec.fermentGravityTemp)},
+        {BatchField::PitchTemp, storedText(rec.pitchTemp)},
         {BatchField::DateConditioned, trimBlanks(rec.dateConditioned)},
         {BatchField::AgedIn, trimBlanks(rec.agedIn)},
         {BatchField::Conditioning, trimBlanks(rec.conditioning)},
         {BatchField::ConditioningDetails, trimBlanks(rec.conditioningDetails)},
-        {BatchField::Quantity0, plainNumber(rec.qtyProduced[0])},
-        {BatchField::Capacity0, plainNumber(rec.containerCapacity[0])},
-        {BatchField::Quantity1, plainNumber(rec.qtyProduced[1])},
-        {BatchField::Capacity1, plainNumber(rec.containerCapacity[1])},
+        {BatchField::Quantity0, storedText(rec.qtyProduced[0])},
+        {BatchField::Capacity0, storedText(rec.containerCapacity[0])},
+        {BatchField::Quantity1, storedText(rec.qtyProduced[1])},
+        {BatchField::Capacity1, storedText(rec.containerCapacity[1])},
+    };
+    // The volumes and the grain are shown with two decimals: the numbers stay whole.
+    const std::pair<BatchField, double> numbers[] = {
+        {BatchField::Grain, rec.grainWeight},           {BatchField::SpargeVolume, rec.spargeVolume},
+        {BatchField::MashVolume, rec.mashVolume},       {BatchField::BoilVolume, rec.initialBoilVolume},
+        {BatchField::KraeusenVolume, rec.kraeusenVolume}, {BatchField::FermentVolume, rec.fermentVolume},
+        {BatchField::MashGravity, rec.mashGravity},     {BatchField::FermentGravity, rec.fermentGravity},
+    };
+    // A number shown rounded to nothing ("0.0" for 0.004) is not nothing: its box keeps it.
+    auto heldAboveZero = [&numbers](BatchField f) {
+        for (const auto& [field, value] : numbers)
+            if (field == f) return value > 0;
+        return false;
     };
     for (const auto& [field, value] : values) {
         QString t = value;
@@ -177,25 +195,19 @@ void BatchLogDocument::show(BatchLogRec rec)
         const bool mashGravityGiven = val(results_.adjustedMashGravity) > 0;
         if ((field == BatchField::Grain && !mashGravityGiven) || (field == BatchField::MashVolume && mashGravityGiven))
             rule = ZeroRule::None;
-        if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
+        if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !heldAboveZero(field) &&
+            !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
             t.clear();
         assign(field, t);
     }
-    // The volumes and the grain are shown with two decimals: the numbers stay whole.
-    const std::pair<BatchField, double> numbers[] = {
-        {BatchField::Grain, rec.grainWeight},           {BatchField::SpargeVolume, rec.spargeVolume},
-        {BatchField::MashVolume, rec.mashVolume},       {BatchField::BoilVolume, rec.initialBoilVolume},
-        {BatchField::KraeusenVolume, rec.kraeusenVolume}, {BatchField::FermentVolume, rec.fermentVolume},
-        {BatchField::MashGravity, rec.mashGravity},     {BatchField::FermentGravity, rec.fermentGravity},
-    };
     for (const auto& [field, value] : numbers)
         if (!text(field).isEmpty()) shownNumbers_[static_cast<size_t>(field)] = ShownNumber{text(field), value};
 
     readingRows_.clear();
     for (int i = 1; i <= rec.readingCount; ++i) {
         readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
-                             rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
-                             rec.readingGravity[i] > 0 ? wholeNumberText(rec.readingGravity[i], u"0.000") : QString(),
+                             rec.readingTemp[i] > 0 ? storedText(rec.readingTemp[i]) : QString(),
+                             rec.readingGravity[i] > 0 ? shownNumberWhole(rec.readingGravity[i], u"0.000") : QString(),
                              trimBlanks(rec.readingNote[i])});
     }
     containerUnits_ = rec.containerUnits;
@@ -345,7 +357,7 @@ void BatchLogDocument::addMashEntry(double time, double temperature, double infu
 {
     // Decimals are kept: the row is what Save stores.
     // Each number whole: the rows are saved as they read.
-    mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? wholeNumberText(infusion, u"0.0#") : QString()});
+    mashRows_.append({storedText(time), storedText(temperature), infusion > 0 ? shownNumberWhole(infusion, u"0.0#") : QString()});
 }
 
 // ---------------------------------------------------------------------------
@@ -458,10 +470,10 @@ void BatchLogDocument::recompute()
     r.adjustedFermentGravity = ferment.corrected ? ferment.text() : text(BatchField::FermentGravity);
     const std::optional<double> points =
         extractionPoints(mash.value, number(BatchField::MashVolume), number(BatchField::Grain));
-    r.extractionPoints = points ? formatNumber(*points, u"0.0") : QStringLiteral("N/A");
+    r.extractionPoints = points ? shownNumber(*points, u"0.0") : QStringLiteral("N/A");
     r.targetExtraction = targetPerPound_ > 0 ? measure_.rateFromGallonsPerPound(targetPerPound_) : 0;
     r.targetPoints =
-        r.targetExtraction > 0 ? formatNumber(r.targetExtraction * recipeEfficiency_, u"0.0") : QStringLiteral("N/A");
+        r.targetExtraction > 0 ? shownNumber(r.targetExtraction * recipeEfficiency_, u"0.0") : QStringLiteral("N/A");
     r.efficiency = mashEfficiency(points, r.targetExtraction);
     const bool differs = r.adjustedMashGravity != results_.adjustedMashGravity ||
                          r.adjustedFermentGravity != results_.adjustedFermentGravity ||

@@ -20,7 +20,7 @@ bool positive(const QString& t) { return val(t) > 0; }
 
 QString efficiencyText(const BatchLogReportData& d)
 {
-    return formatNumber(d.efficiency, u"0") + QLatin1Char('%');
+    return shownNumber(d.efficiency, u"0") + QLatin1Char('%');
 }
 
 // One printed item: the label at the margin, ": " and the value at 2.4 inches
@@ -90,7 +90,7 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
     item(t, QStringLiteral("Batch Log Status"), trimBlanks(d.status));
     lineFeed(t, 1, 12, -1);
     if (positive(d.grain)) {
-        item(t, QStringLiteral("Grains Mashed"), formatNumber(val(d.grain), u"0.0#") + QLatin1Char(' ') + d.weightWord);
+        item(t, QStringLiteral("Grains Mashed"), shownNumber(val(d.grain), u"0.0#") + QLatin1Char(' ') + d.weightWord);
         lineFeed(t, 1, 12, -1);
     }
     if (!d.mash.isEmpty()) {
@@ -225,7 +225,7 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
     out << csv({QStringLiteral("Batch Log Status"), d.status});
     out << csv({QStringLiteral("Date"), today});
     out << QString();
-    if (positive(d.grain)) out << QStringLiteral("Grains Mashed") << csv({formatNumber(val(d.grain), u"0.0#"), d.weightWord});
+    if (positive(d.grain)) out << QStringLiteral("Grains Mashed") << csv({shownNumber(val(d.grain), u"0.0#"), d.weightWord});
     if (!d.mash.isEmpty()) {
         out << QString() << QStringLiteral("Mash Steps");
         out << csv({QStringLiteral("Time (Min)"), QStringLiteral("Temp"), d.infusionHeading});

@@ -238,7 +238,7 @@ void frmBatchLog::buildControls()
     // No key filter, but a number all the same: it is shown as it was read.
     static_cast<NumericBox*>(txtLbsGrain)->setHoldsNumber();
     static_cast<NumericBox*>(txtLbsGrain)->setSelectOnEntry(false);
-    lblTargetExt = new QLabel(formatNumber(0, u"0.0"), Frame1);
+    lblTargetExt = new QLabel(shownNumber(0, u"0.0"), Frame1);
     g->addWidget(lblMash, row, 0);
     g->addWidget(txtLbsGrain, row, 1);
     auto* target = new QHBoxLayout;
@@ -313,7 +313,7 @@ void frmBatchLog::buildControls()
         g->setRange(kLogGravityRange);
         gravity = g;
         temp = box(Frame1, 5);
-        adjusted = new QLabel(formatNumber(0, u"0.000"), Frame1);
+        adjusted = new QLabel(shownNumber(0, u"0.000"), Frame1);
         reserveWidth(adjusted, QStringLiteral("00000"));
         auto* at = new QWidget(Frame1);
         auto* h = new QHBoxLayout(at);
@@ -809,7 +809,7 @@ void frmBatchLog::leaveBox(QWidget* w)
     auto reformat = [box](const char16_t* pattern) {
         const QString t = box->text();
         if (!trimBlanks(t).isEmpty()) {
-            const QString f = formatNumber(val(t), pattern);
+            const QString f = shownNumber(val(t), pattern);
             if (f != t) box->setText(f);
         }
         if (val(box->text()) == 0 && !box->text().isEmpty()) box->clear();

@@ -27,7 +27,7 @@ const GravityDefaults kGravityDefaults[3] = {
 QString defaultFactor(int mode, int i)
 {
     const GravityDefaults& d = kGravityDefaults[mode];
-    return d.pattern[i] ? formatNumber(d.factor[i], d.pattern[i]) : QStringLiteral("N/A");
+    return d.pattern[i] ? shownNumber(d.factor[i], d.pattern[i]) : QStringLiteral("N/A");
 }
 
 float single(double v) { return static_cast<float>(v); }
@@ -56,7 +56,7 @@ void HopsCurveEdit::load()
     editStartValue = 0;
     gravityMode = 0;
     graphStep = 0;
-    for (int i = 1; i <= 18; ++i) cell[i] = formatNumber(hopsUtilTable[i], u"0.0");
+    for (int i = 1; i <= 18; ++i) cell[i] = shownNumber(hopsUtilTable[i], u"0.0");
 
     // A mode the window has no option for opens as the default linear rule.
     const int mode = hopsGravityMode >= 0 && hopsGravityMode <= 2 ? hopsGravityMode : 1;
@@ -79,7 +79,7 @@ void HopsCurveEdit::beginCellEdit(int row)
 void HopsCurveEdit::endCellEdit(int row, const QString& text)
 {
     if (row < 1 || row > 18) return;
-    cell[row] = parseBoxNumber(text) ? formatNumber(boxValue(text), u"0.0") : text;
+    cell[row] = parseBoxNumber(text) ? shownNumber(boxValue(text), u"0.0") : text;
     commitUtilCell(row);
 }
 
@@ -89,7 +89,7 @@ void HopsCurveEdit::commitUtilCell(int row)
     float u = single(val(cell[row]));
     if (!(u >= 0)) u = 0;
     if (u > 40) u = 40;
-    cell[row] = formatNumber(u, u"#0.0");
+    cell[row] = shownNumber(u, u"#0.0");
     if (u == single(editStartValue)) return;
     if (editStartValue > -0.5) title = kCustomTitle;
 
@@ -113,8 +113,8 @@ bool HopsCurveEdit::computeCurves()
     const float g1 = single(f1 + graphStep);
     const float g2 = single(g1 + graphStep);
     if (gravityMode != 0) {
-        blueLabel = formatNumber(g1, u"0.000");
-        greenLabel = formatNumber(g2, u"0.000");
+        blueLabel = shownNumber(g1, u"0.000");
+        greenLabel = shownNumber(g2, u"0.000");
     } else {
         blueLabel = QStringLiteral("N/A");
         greenLabel = QStringLiteral("N/A");
@@ -169,11 +169,11 @@ void HopsCurveEdit::txtFactor_Change()
     if (initializing) return;
     const int mode = gravityMode;
     if (mode != 1 && mode != 2) return;
-    const QString f1 = formatNumber(val(factor[0]), u"0.000");
-    lblBottom[mode] = formatNumber(val(factor[1]), mode == 1 ? u"0.000" : u"0.000000");
+    const QString f1 = shownNumber(val(factor[0]), u"0.000");
+    lblBottom[mode] = shownNumber(val(factor[1]), mode == 1 ? u"0.000" : u"0.000000");
     lblGravity[mode] = QStringLiteral("(for gravities >= ") + f1 + QLatin1Char(')');
     lblTop[mode] = QStringLiteral("(Gravity - ") + f1 + QLatin1Char(')');
-    lblIncrement[mode] = QStringLiteral("(graph by ") + formatNumber(val(factor[2]), u"0.000") + QLatin1Char(')');
+    lblIncrement[mode] = QStringLiteral("(graph by ") + shownNumber(val(factor[2]), u"0.000") + QLatin1Char(')');
 }
 
 void HopsCurveEdit::setFactorText(int index, const QString& text)
@@ -196,14 +196,14 @@ void HopsCurveEdit::txtFactor_LostFocus(int index)
     if (index == 0 && v <= 1.0f) v = 1.0f;
     if (index == 1 && gravityMode == 2) {
         if (v <= 0) v = 0.000125f;
-        setFactorText(1, formatNumber(v, u"0.000000"));
+        setFactorText(1, shownNumber(v, u"0.000000"));
     } else {
         if (v <= 0) v = 0.2f;
-        setFactorText(index, formatNumber(v, u"0.000"));
+        setFactorText(index, shownNumber(v, u"0.000"));
         graphStep = val(factor[2]);
         if (graphStep < 0 || graphStep > 0.1) {
             graphStep = 0.02;
-            setFactorText(2, formatNumber(0.02, u"0.000"));
+            setFactorText(2, shownNumber(0.02, u"0.000"));
         }
     }
     if (v != single(editStartValue)) commitUtilCell(18);
@@ -212,7 +212,7 @@ void HopsCurveEdit::txtFactor_LostFocus(int index)
 void HopsCurveEdit::applyPreset(HopsPreset preset)
 {
     if (preset == HopsPreset::Reset) {
-        cell[18] = formatNumber(0, u"0.0");
+        cell[18] = shownNumber(0, u"0.0");
         optGravity_Click(0);
         title = QStringLiteral("None");
         return;
@@ -226,7 +226,7 @@ void HopsCurveEdit::applyPreset(HopsPreset preset)
                     : preset == HopsPreset::Garetz ? Entry{&kGaretzCurve, 1, "Garetz"}
                                                    : Entry{&kTinsethCurve, 2, "Tinseth"};
     editStartValue = -1;
-    for (int i = 1; i <= 18; ++i) cell[i] = formatNumber((*e.curve)[static_cast<size_t>(i - 1)], u"0.0");
+    for (int i = 1; i <= 18; ++i) cell[i] = shownNumber((*e.curve)[static_cast<size_t>(i - 1)], u"0.0");
     optGravity_Click(e.mode);
     title = QString::fromLatin1(e.name);
 }

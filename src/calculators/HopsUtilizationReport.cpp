@@ -47,12 +47,12 @@ HopsChartFrame drawUtilizationChart(DrawTarget& target, double x, double y, doub
     for (int k = yDivisions; k >= 0; --k) {
         target.setCurrentX(x);
         target.setCurrentY(labelY);
-        target.print(formatNumber(k * 10, u"#0") + QStringLiteral("% "), false);
+        target.print(shownNumber(k * 10, u"#0") + QStringLiteral("% "), false);
         labelY += f.chartYStep;
     }
     // Each minute figure ends just right of its division line.
     for (int k = 0; k <= xDivisions; ++k) {
-        const QString text = formatNumber(k * 10, u"#0");
+        const QString text = shownNumber(k * 10, u"#0");
         target.setCurrentY(y + h + 0.1);
         target.setCurrentX(x + m + 0.1 + k * f.chartXStep - target.textWidth(text));
         target.print(text, false);
@@ -114,8 +114,8 @@ void printHopsUtilization(DrawTarget& target, double scale, const HopsCurveEdit&
             target.line(px, pg, x, yg);
             target.setForeColor(baseColor);
             if (i == 16) {
-                smallLabel(target, scale, x + 0.1, yb + 0.025, formatNumber(f1 + f3, u"0.000"));
-                smallLabel(target, scale, x + 0.1, yg + 0.025, formatNumber(f1 + 2 * f3, u"0.000"));
+                smallLabel(target, scale, x + 0.1, yb + 0.025, shownNumber(f1 + f3, u"0.000"));
+                smallLabel(target, scale, x + 0.1, yg + 0.025, shownNumber(f1 + 2 * f3, u"0.000"));
             }
         }
         if (f1 <= 1.0) {

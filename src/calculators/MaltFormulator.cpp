@@ -28,7 +28,7 @@ double gravityOr(const QString& text, double fallback)
 }
 
 // A value rounded through its display pattern, as the user then sees it.
-double throughText(double value, QStringView pattern) { return val(formatNumber(value, pattern)); }
+double throughText(double value, QStringView pattern) { return val(shownNumber(value, pattern)); }
 
 // Pounds in one unit of the malt; 0 for a unit outside the list.
 double poundsPerUnit(const FormulatorRow& r)
@@ -76,11 +76,11 @@ bool commonChecks(Formulation& f, bool withColor, double& targetOG, double& targ
         targetColor = strictOr(f.targetColor, 0);
         if (targetColor < 1) {
             messages.append({QStringLiteral("Color less than 1 will not be computed, adjusted to 3.0"), QString()});
-            f.targetColor = formatNumber(3, u"0.0");
+            f.targetColor = shownNumber(3, u"0.0");
             targetColor = 3;
         } else if (targetColor > 500) {
             messages.append({QStringLiteral("Color greater than 500 will not be computed, adjusted to 500.0"), QString()});
-            f.targetColor = formatNumber(500, u"0.0");
+            f.targetColor = shownNumber(500, u"0.0");
             targetColor = 500;
         }
     }
@@ -105,12 +105,12 @@ std::optional<double> shareQuantity(double totalWeight, double pct, int resoluti
     return steps / resolutionCount;
 }
 
-void writeQuantity(FormulatorRow& r, double q) { r.quantity = formatNumber(q, u"0.0#"); }
+void writeQuantity(FormulatorRow& r, double q) { r.quantity = shownNumber(q, u"0.0#"); }
 
 void writeShareOfTotal(FormulatorRow& r, double q, double totalWeight)
 {
     const double pct = q / totalWeight * poundsPerUnit(r) * 100;
-    if (finite(pct)) r.computedPct = formatNumber(pct, u"0");
+    if (finite(pct)) r.computedPct = shownNumber(pct, u"0");
 }
 
 // The raw colour the quantities give (what computeFormulation shows rounded).
@@ -191,7 +191,7 @@ void computeFormulation(Formulation& f)
         if (!(q > 0)) continue;
         const double w = q * poundsPerUnit(r);
         const double share = w / totalPounds * 100;
-        if (finite(share)) r.computedPct = formatNumber(share, u"0");
+        if (finite(share)) r.computedPct = shownNumber(share, u"0");
         double x = gravityOr(r.extraction, 0);
         const double c = strictOr(r.color, 0);
         if (r.mashed()) {
@@ -202,8 +202,8 @@ void computeFormulation(Formulation& f)
         }
         if (x > 0) extractSum += (x - 1) * w;
     }
-    f.compColor = formatNumber(colorSum / g, u"0.0");
-    f.compOG = formatNumber(extractSum / g + 1, u"0.000");
+    f.compColor = shownNumber(colorSum / g, u"0.0");
+    f.compOG = shownNumber(extractSum / g + 1, u"0.000");
 }
 
 double totalTargetPct(const Formulation& f)
@@ -326,7 +326,7 @@ SolveOutcome solveForOGAndColor(Formulation& f)
         const double p = effectivePoints(r, e);
         if (p <= 0) out.messages.append({extractionMessage(r), QStringLiteral("Error - Invlaid Extraction")});
         if (!finite(u)) continue;
-        r.computedPct = formatNumber(u, u"0.0");
+        r.computedPct = shownNumber(u, u"0.0");
         points += u / 100 * p;
     }
     double totalWeight = 0;
@@ -406,9 +406,9 @@ SolveOutcome solveForOGAndColor(Formulation& f)
     // than left to take the result for the target.
     const double reached = strictOr(f.compColor, 0);
     if (reached > targetColor + kColorTolerance) {
-        out.messages.append({QStringLiteral("The computed color of ") + formatNumber(reached, u"0.0") +
-                                 QStringLiteral(" is more than ") + formatNumber(kColorTolerance, u"0.0") +
-                                 QStringLiteral(" above the target of ") + formatNumber(targetColor, u"0.0") +
+        out.messages.append({QStringLiteral("The computed color of ") + shownNumber(reached, u"0.0") +
+                                 QStringLiteral(" is more than ") + shownNumber(kColorTolerance, u"0.0") +
+                                 QStringLiteral(" above the target of ") + shownNumber(targetColor, u"0.0") +
                                  QStringLiteral(". The Formulator can only raise the color, by adding darker malt: "
                                                 "lower the Target % of the darker malts and compute For Target OG "
                                                 "Only, or choose lighter malts."),

@@ -22,10 +22,9 @@ struct FormulatorRow {
     int16_t unitIndex = 0; // into weightUnits (the row tag)
     QString units;       // weightUnits(unitIndex)
     QString cost;        // as the caller gave it
-    // The cost the text shows, whole, and the digits it is shown with, where
+    // The cost the text shows, whole, with the digits it is shown at, where
     // the caller had a number: the recipe's malts go back with it.
-    std::optional<double> costValue;
-    int costDigits = 15;
+    std::optional<UnitCost> costValue;
     QString targetPct;   // "Tar %"
     QString computedPct; // "Com %"
     QString color;       // degrees Lovibond, right-aligned in 6 characters
@@ -41,11 +40,11 @@ struct Formulation {
     int16_t batchVolumeUnit = 1;
     int16_t mashType = 0;
     // The texts as the boxes show them, in the regional form.
-    QString targetOG = formatNumber(1.045, u"0.000");
-    QString targetColor = formatNumber(8, u"0.0");
+    QString targetOG = shownNumber(1.045, u"0.000");
+    QString targetColor = shownNumber(8, u"0.0");
     QString mashEff = QStringLiteral("85");
-    QString compOG = formatNumber(1, u"0.000");
-    QString compColor = formatNumber(0, u"0.0");
+    QString compOG = shownNumber(1, u"0.000");
+    QString compColor = shownNumber(0, u"0.0");
     bool fineResolution = false; // steps of 0.05 instead of 0.1
 };
 

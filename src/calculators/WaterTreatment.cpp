@@ -48,7 +48,7 @@ const QStringView kTenth = u"0.0; ; ";
 
 QString shown(double value, QStringView pattern)
 {
-    const QString text = formatNumber(value, pattern);
+    const QString text = shownNumber(value, pattern);
     return val(text) == 0 ? QStringLiteral(" ") : text;
 }
 
@@ -116,7 +116,7 @@ void WaterTreatment::load(double fermentVolume, int16_t recipeVolumeUnits)
 
     // A stored choice that names no profile gives the default.
     const QString stored = store.get(kSection, settingsKeys::waterTreatment::famousWater, QStringLiteral("1"));
-    const std::optional<double> index = parseStoredNumber(stored);
+    const std::optional<double> index = parseFileNumber(stored);
     int chosen = 1;
     if (index && *index >= 0 && *index < kFamousWaters && *index == std::floor(*index)) chosen = static_cast<int>(*index);
     famousIndex = -1;
@@ -136,7 +136,7 @@ void WaterTreatment::loadRecipeSalts(const IngredientGrid& grid)
         saltRecipeRow[static_cast<size_t>(k)] = static_cast<int16_t>(row);
         // The recipe row's number, whole, not the text its cell rounds it to.
         const double amount = grid.value(row, colQuantity);
-        const QString qty = grid.number(row, colQuantity) ? quantityTextWhole(amount) : trimBlanks(grid.text(row, colQuantity));
+        const QString qty = grid.number(row, colQuantity) ? shownQuantityWhole(amount) : trimBlanks(grid.text(row, colQuantity));
         const QString unit = grid.text(row, colUnit);
         if (unit == otherUnits.value(5)) {
             setTspText(k, qty);
@@ -144,7 +144,7 @@ void WaterTreatment::loadRecipeSalts(const IngredientGrid& grid)
             // A weight is converted to grams; any other unit is taken as grams.
             const int weight = findUnitIndex(weightUnits, 3, unit, -1);
             if (weight >= 0 && weight <= 2)
-                setGramsText(k, formatNumber(amount * weightConversion[weight][3], u"0.0"));
+                setGramsText(k, shownNumber(amount * weightConversion[weight][3], u"0.0"));
             else
                 setGramsText(k, qty);
         }
@@ -234,12 +234,12 @@ void WaterTreatment::txtGrams_Change(int salt)
 
 void WaterTreatment::txtTsp_LostFocus(int salt)
 {
-    if (validSalt(salt)) setTspText(salt, formatNumber(val(tsp[static_cast<size_t>(salt)]), u"0.0"));
+    if (validSalt(salt)) setTspText(salt, shownNumber(val(tsp[static_cast<size_t>(salt)]), u"0.0"));
 }
 
 void WaterTreatment::txtGrams_LostFocus(int salt)
 {
-    if (validSalt(salt)) setGramsText(salt, formatNumber(val(grams[static_cast<size_t>(salt)]), u"0.0"));
+    if (validSalt(salt)) setGramsText(salt, shownNumber(val(grams[static_cast<size_t>(salt)]), u"0.0"));
 }
 
 void WaterTreatment::udcDelta_DownClick(int salt)
@@ -270,11 +270,11 @@ void WaterTreatment::udcDelta_UpClick(int salt)
     const double x = incrementMode == 0 ? val(tsp[s]) + defaultSettings.TspIncrement
                                         : val(grams[s]) + defaultSettings.GramIncrement;
     if (incrementMode == 0) {
-        tsp[s] = formatNumber(x, u"0.0");
-        grams[s] = formatNumber(x * gramsPerTsp(salt), u"0.0");
+        tsp[s] = shownNumber(x, u"0.0");
+        grams[s] = shownNumber(x * gramsPerTsp(salt), u"0.0");
     } else {
-        grams[s] = formatNumber(x, u"0.0");
-        tsp[s] = formatNumber(x / gramsPerTsp(salt), u"0.0");
+        grams[s] = shownNumber(x, u"0.0");
+        tsp[s] = shownNumber(x / gramsPerTsp(salt), u"0.0");
     }
     valuesChanged = true;
     busy = false;
@@ -340,7 +340,7 @@ std::vector<SaltAddition> WaterTreatment::accept(IngredientGrid& grid)
         const auto k = static_cast<size_t>(s);
         const int row = saltRecipeRow[k];
         if (row > 0) {
-            grid.setText(row, colQuantity, formatNumber(val(tsp[k]), u"0.0"));
+            grid.setText(row, colQuantity, shownNumber(val(tsp[k]), u"0.0"));
             grid.setText(row, colUnit, otherUnits.value(5));
             grid.setRowData(row, 5);
         } else if (val(tsp[k]) > 0) {

@@ -24,10 +24,10 @@ QStringView patternOf(WaterBox box)
 // The water a hold rule adds, as its box shows it: nothing when the target
 // is already met. A need just below zero would round to "-0.0", which reads
 // back as -0 and so would pass for a real addition.
-QString holdAddition(double needed) { return !(needed > 0) ? formatNumber(0, u"0.0") : formatNumber(needed, u"0.0"); }
+QString holdAddition(double needed) { return !(needed > 0) ? shownNumber(0, u"0.0") : shownNumber(needed, u"0.0"); }
 
 // A computed volume at full precision, "." as the point.
-QString fullText(double v) { return storedNumber(v); }
+QString fullText(double v) { return fileNumber(v); }
 
 } // namespace
 
@@ -69,7 +69,7 @@ double WaterVolumePlan::number(WaterBox b) const
 
 void WaterVolumePlan::lostFocus(WaterBox b)
 {
-    setBox(b, formatNumber(val(box(b)), patternOf(b)));
+    setBox(b, shownNumber(val(box(b)), patternOf(b)));
     computeWaterVolumes();
 }
 
@@ -136,7 +136,7 @@ void WaterVolumePlan::chkFullBoil_Click()
 void WaterVolumePlan::chkHoldInitialVolume_Click()
 {
     if (!chkHoldInitialVolume)
-        setBox(WaterBox::AddToKettle, formatNumber(0, u"0.0"));
+        setBox(WaterBox::AddToKettle, shownNumber(0, u"0.0"));
     else
         setFullBoil(false);
     computeWaterVolumes();
@@ -146,7 +146,7 @@ void WaterVolumePlan::chkHoldInitialVolume_Click()
 void WaterVolumePlan::chkHoldFinalVolume_Click()
 {
     if (!chkHoldFinalVolume) {
-        setBox(WaterBox::AddToPrimary, formatNumber(0, u"0.0"));
+        setBox(WaterBox::AddToPrimary, shownNumber(0, u"0.0"));
         setFullBoil(false);
     }
     computeWaterVolumes();
@@ -173,7 +173,7 @@ void WaterVolumePlan::computeWaterVolumes()
     const double leftInKettle = measure_.volumeFromGallons(p.LeftInKettle);
     const double kettleCapacity = measure_.volumeFromGallons(p.KettleCapacity);
 
-    if (chkFullBoil) setBox(WaterBox::AddToKettle, formatNumber(0, u"0.0"));
+    if (chkFullBoil) setBox(WaterBox::AddToKettle, shownNumber(0, u"0.0"));
     // The grain's weight, not the label that shows it rounded.
     const double g = grainMass;
     const double t = val(txtBoilTime);
@@ -206,10 +206,10 @@ void WaterVolumePlan::computeWaterVolumes()
     // amount, and the water stays a fermenter top-up.
     const double x = number(WaterBox::AddToPrimary);
     if (chkFullBoil && x > 0 && std::fabs(1 - boiledShare) > 1e-9) {
-        setBox(WaterBox::AddToKettle, formatNumber(x / (1 - boiledShare), u"0.0"));
+        setBox(WaterBox::AddToKettle, shownNumber(x / (1 - boiledShare), u"0.0"));
         k = runoff + number(WaterBox::AddToKettle);
         b = p.EvaporationRate * k / 100 * t / 60;
-        setBox(WaterBox::AddToPrimary, formatNumber(0, u"0.0"));
+        setBox(WaterBox::AddToPrimary, shownNumber(0, u"0.0"));
         f = k - b - h - leftInKettle;
     }
 

@@ -30,7 +30,7 @@ StarterResult result(float volume, int16_t unitType)
     StarterResult r;
     r.volume = volume;
     const QString unit = otherUnits.value(unitWordIndex(unitType));
-    r.text = formatNumber(volume, unitType == 1 ? u"0.0" : u"0") + QLatin1Char(' ') + unit;
+    r.text = shownNumber(volume, unitType == 1 ? u"0.0" : u"0") + QLatin1Char(' ') + unit;
     r.unitLength = static_cast<int16_t>(unit.size());
     return r;
 }

@@ -249,7 +249,7 @@ void frmAdvMaltFormulator::buildControls()
     };
     auto label = [central](const QString& text) { return new QLabel(text, central); };
 
-    lblQuantity = new QLabel(QStringLiteral("Malt Formulation for ") + formatNumber(5, u"0.0") +
+    lblQuantity = new QLabel(QStringLiteral("Malt Formulation for ") + shownNumber(5, u"0.0") +
                                  QStringLiteral(" US Gallons"),
                              central);
     QFont bold = lblQuantity->font();
@@ -258,20 +258,20 @@ void frmAdvMaltFormulator::buildControls()
     lblQuantity->setFont(bold);
     lblQuantity->setAlignment(Qt::AlignCenter);
 
-    txtTargetOG = number("txtTargetOG", formatNumber(1.045, u"0.000"), 6, 855, false);
+    txtTargetOG = number("txtTargetOG", shownNumber(1.045, u"0.000"), 6, 855, false);
     // "1.050" is a gravity on every desktop.
     static_cast<NumericBox*>(txtTargetOG)->setRange(NumberRange{0, 2});
     udTargetOG = new UpDown(central);
     picRange1 = new RangeGauge(central);
     picRange1->setToolTip(QStringLiteral("Tool Tip Text"));
     picRange1->hide();
-    txtCompOG = number("txtCompOG", formatNumber(1, u"0.000"), 32767, 615, true);
-    txtTargetColor = number("txtTargetColor", formatNumber(8, u"0.0"), 6, 855, false);
+    txtCompOG = number("txtCompOG", shownNumber(1, u"0.000"), 32767, 615, true);
+    txtTargetColor = number("txtTargetColor", shownNumber(8, u"0.0"), 6, 855, false);
     udTargetColor = new UpDown(central);
     picRange2 = new RangeGauge(central);
     picRange2->setToolTip(QStringLiteral("Tool Tip Text - Color"));
     picRange2->hide();
-    txtCompColor = number("txtCompColor", formatNumber(0, u"0.0"), 32767, 615, true);
+    txtCompColor = number("txtCompColor", shownNumber(0, u"0.0"), 32767, 615, true);
     txtPct = number("txtPct", QStringLiteral("0"), 5, 720, false);
     udPct5 = new UpDown(central);
     udPct1 = new UpDown(central);
@@ -445,7 +445,7 @@ double frmAdvMaltFormulator::computeTotalPct()
     lblTotal->setPalette(p);
     mnuComputeOG->setEnabled(complete);
     toolButtons.value(QStringLiteral("Calculate1"))->setEnabled(complete);
-    lblTotal->setText(formatNumber(total / 100, u"(0%)"));
+    lblTotal->setText(shownNumber(total / 100, u"(0%)"));
     return total;
 }
 
@@ -466,17 +466,16 @@ void frmAdvMaltFormulator::setVolume(double volume, int16_t unitIndex, int16_t m
     f_.batchVolume = volume;
     f_.batchVolumeUnit = unitIndex;
     f_.mashType = mashType;
-    lblQuantity->setText(QStringLiteral("Malt Formulation for ") + formatNumber(volume, u"0.0") + QLatin1Char(' ') +
+    lblQuantity->setText(QStringLiteral("Malt Formulation for ") + shownNumber(volume, u"0.0") + QLatin1Char(' ') +
                          volumeUnits.value(unitIndex));
 }
 
 void frmAdvMaltFormulator::addMalt(const QString& name, const QString& quantity, int16_t unitIndex, const QString& cost,
                                    const QString& targetPct, const QString& color, const QString& extraction,
-                                   const QString& mash, std::optional<double> costValue, int costDigits)
+                                   const QString& mash, std::optional<UnitCost> costValue)
 {
     FormulatorRow row = makeFormulatorRow(name, quantity, unitIndex, cost, targetPct, color, extraction, mash);
     row.costValue = costValue;
-    row.costDigits = costValue ? costDigits : 15;
     f_.rows.push_back(std::move(row));
     selected_ = maltCount() - 1;
     showRows();
@@ -502,8 +501,7 @@ void frmAdvMaltFormulator::openForRecipe()
     const RecipeRecord& r = doc.recipe();
     f->setVolume(doc.fermentVolume(), r.recipeVolumeUnits, r.mashType);
     for (const HandOverMalt& m : maltsForFormulator(doc.grid()))
-        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash, m.costValue,
-                   m.costDigits);
+        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash, m.costValue);
     f->setMashEff(doc.mashEfficiencyCaption());
     if (f->maltCount() > 0) f->lvMalts_Click();
     std::optional<StyleRanges> style;
@@ -526,8 +524,8 @@ void frmAdvMaltFormulator::setRange1(double low, double high)
     picRange1->show();
     ogRangeLow = low;
     ogRangeHigh = high;
-    picRange1->setToolTip(QStringLiteral("OG Range: ") + formatNumber(low, u"0.000") + QStringLiteral(" - ") +
-                          formatNumber(high, u"0.000"));
+    picRange1->setToolTip(QStringLiteral("OG Range: ") + shownNumber(low, u"0.000") + QStringLiteral(" - ") +
+                          shownNumber(high, u"0.000"));
     ogRangeScale = high > low ? kGaugeSpan / (high - low) : 0;
     rangeChange1(val(txtTargetOG->text()));
 }
@@ -537,8 +535,8 @@ void frmAdvMaltFormulator::setRange2(double low, double high)
     picRange2->show();
     colorRangeLow = low;
     colorRangeHigh = high;
-    picRange2->setToolTip(QStringLiteral("Color Range: ") + formatNumber(low, u"0.0") + QStringLiteral(" - ") +
-                          formatNumber(high, u"0.0"));
+    picRange2->setToolTip(QStringLiteral("Color Range: ") + shownNumber(low, u"0.0") + QStringLiteral(" - ") +
+                          shownNumber(high, u"0.0"));
     colorRangeScale = high > low ? kGaugeSpan / (high - low) : 0;
     rangeChange2(val(txtTargetColor->text()));
 }
@@ -594,39 +592,39 @@ void frmAdvMaltFormulator::txtTargetOG_Change() { rangeChange1(val(txtTargetOG->
 
 void frmAdvMaltFormulator::txtTargetOG_LostFocus()
 {
-    txtTargetOG->setText(formatNumber(parseBoxNumber(txtTargetOG->text(), NumberRange{0, 2}).value_or(val(txtTargetOG->text())), u"0.000"));
+    txtTargetOG->setText(shownNumber(parseBoxNumber(txtTargetOG->text(), NumberRange{0, 2}).value_or(val(txtTargetOG->text())), u"0.000"));
 }
 
 void frmAdvMaltFormulator::txtTargetColor_Change() { rangeChange2(val(txtTargetColor->text())); }
 
 void frmAdvMaltFormulator::txtTargetColor_LostFocus()
 {
-    txtTargetColor->setText(formatNumber(boxValue(txtTargetColor->text()), u"0.0"));
+    txtTargetColor->setText(shownNumber(boxValue(txtTargetColor->text()), u"0.0"));
 }
 
 void frmAdvMaltFormulator::udTargetOG_UpClick()
 {
-    txtTargetOG->setText(formatNumber(val(txtTargetOG->text()) + 0.001, u"0.000"));
+    txtTargetOG->setText(shownNumber(val(txtTargetOG->text()) + 0.001, u"0.000"));
 }
 
 void frmAdvMaltFormulator::udTargetOG_DownClick()
 {
     const double v = val(txtTargetOG->text());
-    if (v > 0) txtTargetOG->setText(formatNumber(v - 0.001, u"0.000"));
+    if (v > 0) txtTargetOG->setText(shownNumber(v - 0.001, u"0.000"));
 }
 
 void frmAdvMaltFormulator::udTargetColor_Change()
 {
     if (colorSpinBusy) return;
     colorSpinBusy = true;
-    txtTargetColor->setText(formatNumber(val(txtTargetColor->text()), u"0.0"));
+    txtTargetColor->setText(shownNumber(val(txtTargetColor->text()), u"0.0"));
     colorSpinBusy = false;
 }
 
 void frmAdvMaltFormulator::stepBox(QLineEdit* box, double step, double low, double high)
 {
     const double v = std::clamp(std::round(val(box->text())) + step, low, high);
-    box->setText(formatNumber(v, u"0"));
+    box->setText(shownNumber(v, u"0"));
     if (box == txtTargetColor) udTargetColor_Change();
 }
 
@@ -714,8 +712,8 @@ void frmAdvMaltFormulator::writeMaltsIntoRecipe()
     for (const FormulatorRow& r : f_.rows) {
         const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
         // The cost as the recipe or the inventory gave it, whole.
-        malts.push_back({kindMalt, r.name, val(r.quantity), unit, r.costValue.value_or(readCurrency(r.cost)),
-                         val(r.extraction), val(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0), r.costDigits});
+        malts.push_back({kindMalt, r.name, val(r.quantity), unit, r.costValue.value_or(UnitCost{readCurrency(r.cost)}),
+                         val(r.extraction), val(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0)});
     }
     if (doc_) doc_->replaceMalts(malts);
     maltsReset();

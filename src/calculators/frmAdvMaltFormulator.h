@@ -48,7 +48,7 @@ public:
     // costValue: the number the cost text shows, where the caller has one.
     void addMalt(const QString& name, const QString& quantity, int16_t unitIndex, const QString& cost,
                  const QString& targetPct, const QString& color, const QString& extraction, const QString& mash,
-                 std::optional<double> costValue = std::nullopt, int costDigits = 15);
+                 std::optional<UnitCost> costValue = std::nullopt);
     void setRange1(double low, double high);
     void setRange2(double low, double high);
     void rangeChange2(double value);

@@ -103,7 +103,7 @@ protected:
             p.setPen(c);
             p.drawText(QRectF(X(6240), Y(top), 615 * sx, 255 * sy), Qt::AlignLeft | Qt::AlignVCenter, text);
         };
-        label(1440, kRed, formatNumber(1, u"0.000"));
+        label(1440, kRed, shownNumber(1, u"0.000"));
         label(1680, kBlue, edit_.blueLabel);
         label(1920, kGreen, edit_.greenLabel);
     }

@@ -53,11 +53,11 @@ void frmStarter::buildControls()
     txtGravity->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setSelectOnEntry().setWidthForDigits(6);
     // "1.050" is a gravity on every desktop.
     txtGravity->setRange(NumberRange{0, 2});
-    txtGravity->setLeaveFormat([](const QString& t) { return formatNumber(val(t), u"0.000"); });
+    txtGravity->setLeaveFormat([](const QString& t) { return shownNumber(val(t), u"0.000"); });
     txtVolume = new NumericBox(this);
     txtVolume->setObjectName(QStringLiteral("txtVolume"));
     txtVolume->setKeys(NumericBox::Keys::Number).setTypingLimit(6).setSelectOnEntry().setWidthForDigits(6);
-    txtVolume->setLeaveFormat([](const QString& t) { return formatNumber(val(t), u"0.0"); });
+    txtVolume->setLeaveFormat([](const QString& t) { return shownNumber(val(t), u"0.0"); });
     lblVolume = trailingCaption(QString(), this);
     lblVolume->setObjectName(QStringLiteral("lblVolume"));
 

@@ -315,17 +315,12 @@ QString applySection(const Section& sec, double value, bool withMinus)
     return out;
 }
 
-// The regional currency form of a value; a file's form has no grouping and
-// the sign given (none when empty).
-QString currencyText(double value, int digits, bool grouped, const QString& s)
+// A money amount's number text (digits and decimal sign, no sign of its own)
+// placed with the currency sign as the regional settings place them; no sign
+// when `s` is empty.
+QString currencyForm(const QString& num, bool negative, const QString& s)
 {
     const Regional& r = regional();
-    std::string ip, fp;
-    roundedDigits(value, digits, ip, fp);
-    const QString whole = ip.empty() ? QStringLiteral("0") : QString::fromLatin1(ip.c_str());
-    QString num = grouped ? groupDigits(whole, r.groupSeparator) : whole;
-    if (digits > 0) num += r.decimalPoint + QString::fromLatin1(fp.c_str());
-    const bool negative = value < 0 && !allZero(ip, fp);
     if (s.isEmpty()) return negative ? QLatin1Char('-') + num : num;
     if (!negative) {
         switch (r.currencyPositive) {
@@ -355,9 +350,22 @@ QString currencyText(double value, int digits, bool grouped, const QString& s)
     }
 }
 
+// The regional currency form of a value rounded to `digits` decimals, with
+// digit grouping when `grouped`.
+QString currencyText(double value, int digits, bool grouped, const QString& s)
+{
+    const Regional& r = regional();
+    std::string ip, fp;
+    roundedDigits(value, digits, ip, fp);
+    const QString whole = ip.empty() ? QStringLiteral("0") : QString::fromLatin1(ip.c_str());
+    QString num = grouped ? groupDigits(whole, r.groupSeparator) : whole;
+    if (digits > 0) num += r.decimalPoint + QString::fromLatin1(fp.c_str());
+    return currencyForm(num, value < 0 && !allZero(ip, fp), s);
+}
+
 } // namespace
 
-QString formatCurrency(double value)
+QString shownCurrency(double value)
 {
     return currencyText(value, regional().currencyDigits, true, regional().currencySymbol);
 }
@@ -382,19 +390,19 @@ double unitCostShown(double value, int significantDigits, int& digits)
 
 } // namespace
 
-QString formatUnitCost(double value, int significantDigits)
+QString shownUnitCost(UnitCost cost)
 {
-    if (!std::isfinite(value)) return formatCurrency(value);
+    if (!std::isfinite(cost.amount)) return shownCurrency(cost.amount);
     int digits = 0;
-    const double kept = unitCostShown(value, significantDigits, digits);
+    const double kept = unitCostShown(cost.amount, cost.digits, digits);
     return currencyText(kept, digits, true, regional().currencySymbol);
 }
 
-double shownUnitCost(double value, int significantDigits)
+double unitCostAsShown(UnitCost cost)
 {
-    if (!std::isfinite(value)) return value;
+    if (!std::isfinite(cost.amount)) return cost.amount;
     int digits = 0;
-    return unitCostShown(value, significantDigits, digits);
+    return unitCostShown(cost.amount, cost.digits, digits);
 }
 
 int quantityDecimals(double value)
@@ -410,42 +418,14 @@ QString quantityPattern(double value)
     return QStringLiteral("0.0") + QString(quantityDecimals(value) - 1, QLatin1Char('#'));
 }
 
-QString formatQuantity(double value) { return formatNumber(value, quantityPattern(value)); }
+QString shownQuantity(double value) { return shownNumber(value, quantityPattern(value)); }
 
-double shownQuantity(double value)
+double quantityAsShown(double value)
 {
     return std::isfinite(value) ? roundDecimals(value, quantityDecimals(value)) : 0;
 }
 
-namespace {
-// Whether a text in the display pattern holds the number whole: its
-// decimals are all the number has (to 15 significant digits).
-bool patternHoldsWhole(double value, QStringView pattern)
-{
-    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    qsizetype decimals = 0;
-    if (point >= 0)
-        while (point + 1 + decimals < pattern.size() &&
-               (pattern[point + 1 + decimals] == QLatin1Char('0') || pattern[point + 1 + decimals] == QLatin1Char('#')))
-            ++decimals;
-    const double kept = roundSignificant(value, 15);
-    return roundDecimals(kept, static_cast<int>(decimals)) == kept;
-}
-} // namespace
-
-QString wholeNumberText(double value, QStringView pattern)
-{
-    const QString shown = formatNumber(value, pattern);
-    if (!std::isfinite(value)) return shown;
-    return patternHoldsWhole(value, pattern) ? shown : plainNumber(value);
-}
-
-QString fileNumberWhole(double value, QStringView pattern)
-{
-    return !std::isfinite(value) || patternHoldsWhole(value, pattern) ? fileNumber(value, pattern) : fileExactNumber(value);
-}
-
-QString quantityTextWhole(double value) { return wholeNumberText(value, quantityPattern(value)); }
+QString shownQuantityWhole(double value) { return shownNumberWhole(value, quantityPattern(value)); }
 
 namespace {
 
@@ -513,11 +493,11 @@ const CompiledPattern& compiledPattern(QStringView pattern)
 
 } // namespace
 
-QString formatNumber(double value, QStringView pattern)
+QString shownNumber(double value, QStringView pattern)
 {
     if (!std::isfinite(value)) value = 0;
     const CompiledPattern& c = compiledPattern(pattern);
-    if (c.kind == CompiledPattern::Kind::Currency) return formatCurrency(value);
+    if (c.kind == CompiledPattern::Kind::Currency) return shownCurrency(value);
     if (c.kind == CompiledPattern::Kind::Plain) return plainNumber(value);
     if (c.sectionCount == 1) return applySection(c.first, value, value < 0);
     if (value < 0) {
@@ -533,12 +513,27 @@ QString formatNumber(double value, QStringView pattern)
 
 namespace {
 
-// Shortest text of up to 15 significant digits, "E+nn" form outside the plain range.
-QString shortestText(double value, bool keepLeadingZero, QChar point)
+// The count of significant digits of the shortest decimal that reads back as
+// the very same double (1 to 17).
+int roundTripDigits(double a)
+{
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, std::fabs(a), std::chars_format::scientific);
+    int n = 0;
+    for (const char* c = buf; c != r.ptr && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9') ++n;
+    return std::max(n, 1);
+}
+
+// Shortest text of up to 15 significant digits, "E+nn" form outside the
+// plain range; when `whole`, of as many more (to 17) as the value needs to
+// read back as the very same double.
+QString shortestText(double value, bool keepLeadingZero, QChar point, bool whole = false)
 {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
     char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    const int precision = whole ? std::max(15, roundTripDigits(value)) : 15;
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
     QString s = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf)).toUpper();
     // Exponent: at least two digits, as "1E+15", "1E-05".
     const int e = s.indexOf(QLatin1Char('E'));
@@ -560,6 +555,13 @@ QString shortestText(double value, bool keepLeadingZero, QChar point)
     return s;
 }
 
+// The general text of a number whole: as shortestText writes it, with every
+// digit the value needs to read back as the same double.
+QString wholeGeneralText(double value, bool keepLeadingZero, QChar point)
+{
+    return shortestText(value, keepLeadingZero, point, true);
+}
+
 } // namespace
 
 QString strNumber(double value)
@@ -571,7 +573,9 @@ QString strNumber(double value)
 
 QString plainNumber(double value) { return shortestText(value, true, regional().decimalPoint); }
 
-QString storedNumber(double value) { return shortestText(value, true, QLatin1Char('.')); }
+QString fileNumber(double value) { return wholeGeneralText(value, true, QLatin1Char('.')); }
+
+QString fileGeneralNumber(double value) { return wholeGeneralText(value, false, QLatin1Char('.')); }
 
 QString countOf(qint64 count, QStringView one, QStringView many)
 {
@@ -625,7 +629,11 @@ QStringView trimmedBlanks(QStringView t)
 
 } // namespace
 
-double val(QStringView text)
+namespace {
+
+// The number val() reads, as plain C text ("-12.5e3"); empty when the text
+// does not begin with a number.
+std::string valText(QStringView text)
 {
     const QChar dp = regional().decimalPoint;
     const char regionalPoint = dp.unicode() < 128 && dp != QLatin1Char('.') ? static_cast<char>(dp.unicode()) : '.';
@@ -658,7 +666,7 @@ double val(QStringView text)
             digits = true;
         }
     }
-    if (!digits) return 0;
+    if (!digits) return {};
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
         std::string ex = "e";
@@ -670,6 +678,31 @@ double val(QStringView text)
         }
         if (exDigits) num += ex;
     }
+    return num;
+}
+
+} // namespace
+
+double val(QStringView text)
+{
+    const std::string num = valText(text);
+    if (num.empty()) return 0;
+    const double v = readCNumber(num);
+    return std::isfinite(v) ? v : 0;
+}
+
+double valScaled(QStringView text, int powerOfTen)
+{
+    std::string num = valText(text);
+    if (num.empty()) return 0;
+    // The exponent moves the point in the digits themselves: the one rounding
+    // is that of the scaled number.
+    long exponent = powerOfTen;
+    if (const size_t e = num.find('e'); e != std::string::npos) {
+        exponent += std::strtol(num.c_str() + e + 1, nullptr, 10);
+        num.resize(e);
+    }
+    num += 'e' + std::to_string(exponent);
     const double v = readCNumber(num);
     return std::isfinite(v) ? v : 0;
 }
@@ -758,7 +791,7 @@ std::optional<double> parseStrict(QStringView text)
     return negative ? -v : v;
 }
 
-std::optional<double> parseStoredNumber(QStringView text)
+std::optional<double> parseFileNumber(QStringView text)
 {
     const QString t = text.toString().trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -917,6 +950,12 @@ std::optional<double> fileValue(QStringView text, QChar point, const QString& ow
 
 // What a file-number text writes for the decimal sign: the desktop's, when it
 // is one any import reads ("." or ","), else ".".
+QChar filePoint()
+{
+    const QChar dp = regional().decimalPoint;
+    return dp == QLatin1Char(',') ? dp : QLatin1Char('.');
+}
+
 QString withFilePoint(QString text)
 {
     const QChar dp = regional().decimalPoint;
@@ -924,39 +963,159 @@ QString withFilePoint(QString text)
     return text;
 }
 
-// The decimals a file writes a value with: at least `least`, as many more as
-// the value has (to 15), and never exactly three. "1.251" or "1,251" reads as
-// a thousand and more with the other decimal sign, and a file read on any
-// desktop cannot tell which was meant; "1.2510" reads one way only, and a
-// spreadsheet reads it as the same amount.
-int fileDecimals(double kept, int least)
+// The digits of |value| in plain decimal form that read back as the very same
+// double: the shortest such, or, when `significant` is given, exactly that
+// many significant digits (trailing zeros kept). The whole part has no
+// leading zeros (none at all below 1).
+void wholeDigits(double value, int significant, std::string& intPart, std::string& fracPart)
 {
-    int digits = std::clamp(least, 0, 15);
-    while (std::isfinite(kept) && digits < 15 && roundDecimals(kept, digits) != kept) ++digits;
-    return digits == 3 ? 4 : digits;
+    const double a = std::fabs(value);
+    // The longest plain form of a double: 17 digits after some 324 zeros, or 309 digits.
+    char buf[400];
+    std::string digits;
+    int point = 0; // digits before the decimal point
+    if (significant <= 0) {
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+        const std::string s(buf, r.ptr);
+        const size_t dot = s.find('.');
+        intPart = s.substr(0, dot);
+        fracPart = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+    } else {
+        const std::to_chars_result r =
+            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, std::max(significant - 1, 0));
+        const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(r.ptr), 'e');
+        for (const char* c = buf; c != e; ++c)
+            if (*c != '.') digits += *c;
+        int exponent = 0;
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, exponent);
+        point = exponent + 1;
+        const int n = static_cast<int>(digits.size());
+        if (point <= 0) {
+            intPart.clear();
+            fracPart = std::string(static_cast<size_t>(-point), '0') + digits;
+        } else if (point >= n) {
+            intPart = digits + std::string(static_cast<size_t>(point - n), '0');
+            fracPart.clear();
+        } else {
+            intPart = digits.substr(0, static_cast<size_t>(point));
+            fracPart = digits.substr(static_cast<size_t>(point));
+        }
+    }
+    const size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
 }
+
+// A number of a comma-separated file whole, with at least `least` decimals
+// and never exactly three: "1.251" or "1,251" reads as a thousand and more
+// with the other decimal sign, and a file read on any desktop cannot tell
+// which was meant; "1.2510" reads one way only, and a spreadsheet reads it as
+// the same amount. `significant` as for wholeDigits. Non-finite values are 0.
+QString csvWholeNumber(double value, int least, int significant, bool& negative)
+{
+    if (!std::isfinite(value)) value = 0;
+    std::string ip, fp;
+    wholeDigits(value, significant, ip, fp);
+    const size_t decimals = static_cast<size_t>(std::clamp(least, 0, 15));
+    if (fp.size() < decimals) fp.append(decimals - fp.size(), '0');
+    if (fp.size() == 3) fp += '0';
+    negative = value < 0 && !allZero(ip, fp);
+    QString num = ip.empty() ? QStringLiteral("0") : QString::fromLatin1(ip.c_str());
+    if (!fp.empty()) num += filePoint() + QString::fromLatin1(fp.c_str());
+    return num;
+}
+
+// The currency sign a file writes: only where its code page holds it and
+// imports everywhere know it as one.
+QString fileCurrencySign()
+{
+    const QString& s = regional().currencySymbol;
+    const bool known = !s.isEmpty() && currencyAtFront(s, QString()) == s.size();
+    const bool held = !toCp1252(s).contains('\x1A');
+    return known && held ? s : QString();
+}
+
+// The significant digits a cost shown at fewer digits than it has is written
+// with: more than any cost a brewer types or a record keeps, and enough to
+// read back as the same double.
+constexpr int kMarkedCostDigits = 17;
 
 } // namespace
 
-QString fileNumber(double value, QStringView pattern) { return withFilePoint(formatNumber(value, pattern)); }
-
-QString fileExactNumber(double value)
+QString fileCsvNumber(double value)
 {
-    const double kept = std::isfinite(value) ? roundSignificant(value, 15) : value;
-    return withFilePoint(currencyText(kept, fileDecimals(kept, 1), false, QString()));
+    bool negative = false;
+    const QString num = csvWholeNumber(value, 1, 0, negative);
+    return negative ? QLatin1Char('-') + num : num;
 }
 
-QString fileCurrency(double value)
+QString fileCsvCurrency(double value)
 {
-    const Regional& r = regional();
-    // The sign only where the code page holds it and imports everywhere know it as one.
-    const QString& s = r.currencySymbol;
-    const bool known = !s.isEmpty() && currencyAtFront(s, QString()) == s.size();
-    const bool held = !toCp1252(s).contains('\x1A');
-    // A cost below a cent keeps its decimals, as the boxes show it.
-    const double kept = std::isfinite(value) ? roundSignificant(value, 15) : value;
-    return withFilePoint(currencyText(kept, fileDecimals(kept, r.currencyDigits), false, known && held ? s : QString()));
+    bool negative = false;
+    const QString num = csvWholeNumber(value, regional().currencyDigits, 0, negative);
+    return currencyForm(num, negative, fileCurrencySign());
 }
+
+QString fileCsvCurrency(UnitCost cost)
+{
+    if (!std::isfinite(cost.amount) || unitCostAsShown(cost) == cost.amount) return fileCsvCurrency(cost.amount);
+    bool negative = false;
+    const QString num = csvWholeNumber(cost.amount, regional().currencyDigits, kMarkedCostDigits, negative);
+    return currencyForm(num, negative, fileCurrencySign());
+}
+
+UnitCost importedUnitCost(double amount, QStringView text)
+{
+    // Significant digits: from the first digit that is not 0 to the last,
+    // trailing zeros included; an exponent's are none of them.
+    int count = 0;
+    bool started = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E')) break;
+        if (!isAsciiDigit(c)) continue;
+        started = started || c != QLatin1Char('0');
+        if (started) ++count;
+    }
+    return {amount, count >= 16 ? kConvertedCostDigits : kWholeCostDigits};
+}
+
+namespace {
+// Whether a text made by a display pattern ("." or the desktop's decimal
+// sign, no grouping) reads back as the very number it was made from.
+bool readsBackAs(QString text, double value)
+{
+    const QChar dp = regional().decimalPoint;
+    if (dp != QLatin1Char('.')) text.replace(dp, QLatin1Char('.'));
+    for (QChar c : text)
+        if (!isAsciiDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('-')) return false;
+    return !text.isEmpty() && readCNumber(text.toStdString()) == value;
+}
+} // namespace
+
+QString shownNumberWhole(double value, QStringView pattern)
+{
+    const QString shown = shownNumber(value, pattern);
+    if (!std::isfinite(value) || readsBackAs(shown, value)) return shown;
+    return wholeGeneralText(value, true, regional().decimalPoint);
+}
+
+QString fileCsvNumber(double value, QStringView pattern)
+{
+    const QString shown = shownNumber(value, pattern);
+    if (!std::isfinite(value) || readsBackAs(shown, value)) return withFilePoint(shown);
+    return fileCsvNumber(value);
+}
+
+QString fileNumber(double value, QStringView pattern)
+{
+    QString shown = shownNumber(value, pattern);
+    if (!std::isfinite(value) || readsBackAs(shown, value)) {
+        const QChar dp = regional().decimalPoint;
+        if (dp != QLatin1Char('.')) shown.replace(dp, QLatin1Char('.'));
+        return shown;
+    }
+    return fileNumber(value);
+}
+
 
 namespace {
 

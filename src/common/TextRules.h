@@ -8,7 +8,7 @@
 // - val, the lenient reading (the longest leading number, 0 when none), only
 //   where the program's own rules read a text that way; never for a file from
 //   elsewhere, and never to decide what a brewer meant.
-// - storedNumber and parseStoredNumber: the numbers the program keeps for
+// - fileNumber and parseFileNumber: the numbers the program keeps for
 //   itself (settings, its own records), "." as the point on every desktop,
 //   read back exactly.
 // - parseBoxNumber and boxValue: what a box shows or a user types on this
@@ -61,7 +61,10 @@ struct Regional {
 const Regional& regional();
 void setRegional(const Regional& r);
 
-// ---- numbers to text ------------------------------------------------------
+// ---- number text for the eye: rounded by the display rule -----------------
+//
+// What windows, lists, messages and printouts show. A text of this kind may
+// round the number; a file writer never uses one (see the file kind below).
 
 // A display pattern: "0", "0.0", "0.#", "0.0#", "#0.0", "0%", "(0%)", "B0",
 // three sections "pos;neg;zero" with backslash literals ("0.0;\N\/\A;\N\/\A"),
@@ -69,19 +72,30 @@ void setRegional(const Regional& r);
 // Values are rounded to the pattern's last decimal, halves away from zero,
 // on the value's 15 significant digits. The decimal point shows only with
 // digits after it: 72 under "0.#" is "72", 72.5 is "72.5".
-QString formatNumber(double value, QStringView pattern);
-QString formatCurrency(double value);
-// A cost per unit in the currency form, with as many decimals as the value
-// needs at `significantDigits` (15 for a 64-bit real, 7 for a 32-bit one) and
-// never fewer than the currency's: 0.0016 "0,0016 €", 1.5 "$1.50". Read back
-// it gives the value, so a cost below a cent is not lost on its way through a box.
-QString formatUnitCost(double value, int significantDigits = 15);
+QString shownNumber(double value, QStringView pattern);
+QString shownCurrency(double value);
+// A cost per one unit of something and the significant digits it is shown
+// with: kWholeCostDigits for a cost typed or read whole, 7 for one a 32-bit
+// record keeps, kConvertedCostDigits for one worked out from another unit's.
+// The cost is kept whole whatever it is shown with; the two travel together.
+inline constexpr int kWholeCostDigits = 15;
 // A cost per unit worked out from another (a unit changed, a sum kept in
-// another unit, a recipe scaled) is shown at three significant digits; the
-// number itself is kept whole for computing.
+// another unit, a recipe scaled) is shown at three significant digits.
 inline constexpr int kConvertedCostDigits = 3;
-// The number formatUnitCost shows: what a file that writes the cost as shown holds.
-double shownUnitCost(double value, int significantDigits = 15);
+struct UnitCost {
+    // A cost given as an amount alone is shown whole.
+    constexpr UnitCost(double a = 0, int d = kWholeCostDigits) : amount(a), digits(d) {}
+    double amount;
+    int digits;
+    bool operator==(const UnitCost&) const = default;
+};
+// A cost per unit in the currency form, with as many decimals as the amount
+// needs at its digits and never fewer than the currency's: 0.0016 "0,0016 €",
+// 1.5 "$1.50". Read back it gives the amount, so a cost below a cent is not
+// lost on its way through a box.
+QString shownUnitCost(UnitCost cost);
+// The number shownUnitCost shows.
+double unitCostAsShown(UnitCost cost);
 
 // How a quantity to buy, weigh or check is shown: one or two decimals
 // ("0.0#": 10 "10.0", 1.25 "1.25"), and below 1 as many more as three
@@ -90,16 +104,17 @@ double shownUnitCost(double value, int significantDigits = 15);
 int quantityDecimals(double value);
 // The display pattern of that form for the value ("0.0#", "0.0##", ...).
 QString quantityPattern(double value);
-QString formatQuantity(double value);
-// The number formatQuantity shows.
-double shownQuantity(double value);
+QString shownQuantity(double value);
+// The number shownQuantity shows.
+double quantityAsShown(double value);
 // A number for a box or a list that keeps the text it is given: in the
-// display pattern where that shows the number whole, else every digit it has
-// (plainNumber), so that reading the text gives the number back: 5.2 under
+// display pattern where that reads back as the number itself, else every
+// digit it needs for that (as plainNumber writes it, to 17 significant
+// digits), so that reading the text gives the very number back: 5.2 under
 // "0.0" is "5.2", 5.25 is "5.25".
-QString wholeNumberText(double value, QStringView pattern);
-// The same in the quantity form (formatQuantity).
-QString quantityTextWhole(double value);
+QString shownNumberWhole(double value, QStringView pattern);
+// The same in the quantity form (shownQuantity).
+QString shownQuantityWhole(double value);
 
 // Str(): the number's shortest text (15 significant digits), a leading blank
 // when it is not negative, no zero before the point (" .5").
@@ -111,10 +126,60 @@ QString plainNumber(double value);
 QString strInt(qint64 value);
 // A count and its noun as a brewer reads it: "1 Record", "0 Records", "2 Records".
 QString countOf(qint64 count, QStringView one, QStringView many);
-// A real as the settings store keeps it: rounded to 15 significant digits, no
-// trailing zeros or trailing point, and "." as the point whatever the regional
-// settings, so the store reads back the same everywhere: 80 "80", 0.4 "0.4".
-QString storedNumber(double value);
+// ---- number text for a file: whole, read back as the very number ------------
+//
+// Every number the program writes to a file it reads again is one of these:
+// the text reads back as the very same double (the shortest that does, to 17
+// significant digits), in the usual form of its field where that holds it, so
+// a file exported and imported gives the same numbers and totals on every
+// desktop.
+
+// A real as the settings store and the program's own files keep it: the
+// shortest text that reads back as the very same number (15 significant
+// digits, and up to 17 where the value needs them), no trailing zeros or
+// trailing point, and "." as the point whatever the regional settings, so it
+// reads back the same everywhere: 80 "80", 0.4 "0.4", 1/3 "0.3333333333333333".
+QString fileNumber(double value);
+// The same without a zero before the point (".998", "-.5"), as Str() writes
+// it but whole and without the leading blank: the general form of the
+// exchange files.
+QString fileGeneralNumber(double value);
+// A number of a file that keeps "." as the point: in the display pattern's
+// form where that reads back as the number itself ("0.0": 5 "5.0", 5.2
+// "5.2"), else fileNumber (5.25 "5.25"), so the file loses no digit.
+QString fileNumber(double value, QStringView pattern);
+
+// In the comma-separated files (the inventory's and the shopping list's,
+// which a spreadsheet opens too) every number is written with the regional
+// decimal sign where it is "." or "," (which an import on any desktop
+// reads), else ".", and without digit grouping.
+//
+// A number in those files with every decimal it has (at least one), so it
+// reads back as the number a list holds: 0.0125 "0.0125" where "0.0#" would
+// write "0.01". Never with exactly three decimals, which the other decimal
+// sign reads as a thousand and more: 1.251 is written "1.2510".
+QString fileCsvNumber(double value);
+// In the display pattern's form where that reads back as the number itself,
+// else with every decimal it has (fileCsvNumber): a file keeps its usual
+// forms and loses no digit.
+QString fileCsvNumber(double value, QStringView pattern);
+// A money amount in those files: the regional currency form without digit
+// grouping, with the currency sign only where the file's code page holds it
+// and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
+// Every decimal the amount has and at least the currency's (0.0016
+// "0.0016"), and an amount of exactly three decimals is written with four,
+// as fileCsvNumber writes it ("$1.2510", "1,2510 €").
+QString fileCsvCurrency(double value);
+// A cost per unit in those files, whole as fileCsvCurrency writes it. A cost
+// shown at fewer digits than it has (one worked out from another unit's) is
+// written with 17 significant digits, trailing zeros kept, which no typed
+// cost has: the import then shows it at its few digits again
+// (importedUnitCost).
+QString fileCsvCurrency(UnitCost cost);
+// A cost per unit read from a file, with the digits to show it at: a text of
+// more than 15 significant digits is a worked-out cost (kConvertedCostDigits);
+// any other is shown whole.
+UnitCost importedUnitCost(double amount, QStringView text);
 
 // ---- text to numbers ------------------------------------------------------
 
@@ -125,6 +190,9 @@ QString storedNumber(double value);
 // the point too, so a number reads back as the boxes show it: "1,050" is 1.05
 // with a comma for the decimal sign.
 double val(QStringView text);
+// The lenient reading times 10 to the power given, rounded once from the
+// digits: "72.5" at -2 is the very 0.725 a fraction written in percent came from.
+double valScaled(QStringView text, int powerOfTen);
 
 // Strict reading with the regional rules: the whole text (blanks around it
 // allowed) must be a number; a currency sign and digit grouping are accepted,
@@ -133,9 +201,9 @@ double val(QStringView text);
 // "1,5" or "1,2345" with a decimal point is no number. Nothing when it is not a number.
 std::optional<double> parseStrict(QStringView text);
 
-// Reads a number as storedNumber writes it ("." point, optional sign and
+// Reads a number as fileNumber writes it ("." point, optional sign and
 // exponent, blanks around it allowed). Nothing when the text is not a finite number.
-std::optional<double> parseStoredNumber(QStringView text);
+std::optional<double> parseFileNumber(QStringView text);
 
 // The values a number field can hold, both ends included.
 struct NumberRange { double min; double max; };
@@ -154,30 +222,6 @@ std::optional<double> parseBoxNumber(QStringView text, NumberRange range);
 // lenient reading (0 for a text that does not begin with a number).
 double boxValue(QStringView text);
 
-
-// ---- numbers in comma-separated files -------------------------------------
-
-// A number as the program's comma-separated files write it: the pattern's
-// form without digit grouping, the regional decimal sign where it is "." or
-// "," (which an import on any desktop reads), else ".".
-QString fileNumber(double value, QStringView pattern);
-// A number in those files with every decimal it has (at least one, to 15
-// significant digits), so it reads back as the number a list holds: 0.0125
-// "0.0125" where "0.0#" would write "0.01". Never with exactly three decimals,
-// which the other decimal sign reads as a thousand and more: 1.251 is
-// written "1.2510".
-QString fileExactNumber(double value);
-// In the pattern's form (fileNumber) where that holds the number whole, else
-// with every decimal it has (fileExactNumber): a file keeps its usual forms
-// and loses no digit.
-QString fileNumberWhole(double value, QStringView pattern);
-// A money amount in those files: the regional currency form without digit
-// grouping, with the currency sign only where the file's code page holds it
-// and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
-// A cost below a cent keeps the decimals it needs (0.0016 "0.0016"), and an
-// amount of exactly three decimals is written with four, as fileExactNumber
-// writes it ("$1.2510", "1,2510 €"), so the file reads back on any desktop.
-QString fileCurrency(double value);
 
 // A text that may read two ways ("1.036", "1,044") settled by the range of
 // its field: of the reading with "." as the decimal sign and the one with ","

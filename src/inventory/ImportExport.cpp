@@ -245,7 +245,7 @@ void storeImportRecord(int recordLayout, int fieldCount, const std::vector<int>&
     } else {
         put(1, 2);
         item[2] = f[3];
-        item[3] = formatCurrency(0);
+        item[3] = shownCurrency(0);
         const QString none = QStringLiteral("0");
         switch (category) {
         case invMalt:
@@ -646,21 +646,22 @@ ShoppingListCsvFile shoppingListCsvFile()
     QStringList header = {QStringLiteral("Shopping List")};
     for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
     ShoppingListCsvFile out = {header.join(QLatin1Char(','))};
-    // In the forms an import on any desktop reads back: the quantity whole,
-    // with every decimal it has (a sum of amounts in two units keeps its last
-    // gram); the unit cost as the list shows it, with the digits it was typed
-    // with, a converted one at its three digits; a row without a unit cost has
-    // none to write.
+    // In the forms an import on any desktop reads back as the very numbers
+    // the list holds: the quantity and the unit cost whole (a sum of amounts
+    // in two units keeps its last gram, a cost worked out per gram its last
+    // digit, so the import works out the same costs and total); a row without
+    // a unit cost has none to write. The costs of the rows and the total are
+    // amounts in whole cents.
     for (int r = 0; r < list.rowCount(); ++r) {
         const ShopRow& row = list.row(r);
         const std::optional<double> cost = row.cost();
-        const QStringList fields = {row.item, fileExactNumber(row.quantity), row.units,
-                                    row.unitCost ? fileCurrency(shownUnitCost(*row.unitCost, row.costDigits)) : QString(),
-                                    cost ? fileCurrency(*cost) : QString()};
+        const QStringList fields = {row.item, fileCsvNumber(row.quantity), row.units,
+                                    row.unitCost ? fileCsvCurrency(*row.unitCost) : QString(),
+                                    cost ? fileCsvCurrency(*cost) : QString()};
         out << QStringLiteral("qv,") + row.type + QLatin1Char(',') + csvLine(fields);
     }
     // The total is written as any field, so a total the file writes otherwise reads back.
-    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(fileCurrency(list.total()));
+    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(fileCsvCurrency(list.total()));
     return out;
 }
 
@@ -704,7 +705,7 @@ bool surveyShoppingNumbers(CsvRecordReader& in, ImportNumbers& numbers, ImportPr
 // Why a row of the file is not taken as it stands; empty when it is whole.
 // An empty Cost/Unit is none, and so is an empty total (it is worked out again).
 QString shopRowFault(const CsvRecord& record, const ImportNumbers& numbers, std::optional<double>& qty,
-                     std::optional<double>& cost)
+                     std::optional<UnitCost>& cost)
 {
     const int present = std::min(static_cast<int>(record.fields.size()) - 1, int(kShopTotal));
     if (present < kShopUnitCost)
@@ -718,8 +719,10 @@ QString shopRowFault(const CsvRecord& record, const ImportNumbers& numbers, std:
     if (!qty) return QStringLiteral("its Quantity '") + q + QStringLiteral("' ") + numbers.problem(kShopQuantity, q);
     cost.reset();
     if (trimBlanks(c).isEmpty()) return {};
-    cost = numbers.read(kShopCost, c);
-    if (!cost) return QStringLiteral("its Cost/Unit '") + c + QStringLiteral("' ") + numbers.problem(kShopCost, c);
+    const std::optional<double> amount = numbers.read(kShopCost, c);
+    if (!amount) return QStringLiteral("its Cost/Unit '") + c + QStringLiteral("' ") + numbers.problem(kShopCost, c);
+    // A cost the export worked out per another unit is shown at its few digits again.
+    cost = importedUnitCost(*amount, c);
     return {};
 }
 
@@ -807,7 +810,8 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                 continue;
             }
             const QString item = trimBlanks(record.field(kShopItem));
-            std::optional<double> q, c;
+            std::optional<double> q;
+            std::optional<UnitCost> c;
             if (const QString fault = shopRowFault(record, numbers, q, c); !fault.isEmpty()) {
                 leaveOut(fault, item);
                 continue;

@@ -25,14 +25,14 @@ QString InvCheckList::cellText(int row, int col) const
     const CheckRow& r = rows_[static_cast<size_t>(row)];
     auto quantity = [&r](const std::optional<double>& q) {
         if (!r.comparable) return QStringLiteral("Not comparable");
-        return q ? formatQuantity(*q) : QString();
+        return q ? shownQuantity(*q) : QString();
     };
     switch (col) {
     case 0: return r.type;
     case 1: return r.item;
-    case 2: return formatQuantity(r.needed);
+    case 2: return shownQuantity(r.needed);
     case 3: return r.units;
-    case 4: return r.comparable ? formatQuantity(r.onHand) : formatQuantity(r.onHand) + QLatin1Char(' ') + r.stockUnits;
+    case 4: return r.comparable ? shownQuantity(r.onHand) : shownQuantity(r.onHand) + QLatin1Char(' ') + r.stockUnits;
     case 5: return quantity(r.left);
     case 6: return quantity(r.toShop);
     default: return {};
@@ -52,21 +52,20 @@ CellLook InvCheckList::cellLook(int, int col) const
     return look;
 }
 
-void InvCheckList::addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost, int costDigits)
+void InvCheckList::addItem(int cat, const QString& name, double qty, int unitIndex, UnitCost unitCost)
 {
     const QString type = invCategoryNameList().value(cat);
     const QStringList& units = unitsOf(cat);
-    const int unit = checkedIndex(units, unitIndex, 0);
-    const QString unitName = units.value(unit);
-    // 1 Kg and then 1 Lbs of a malt is 3.2 Lbs of it; a teaspoon and a piece
-    // of the same thing are two needs.
+    const QString unitName = units.value(checkedIndex(units, unitIndex, 0));
+    // 1 Kg and 1 Lbs of a malt are 3.2 Lbs of it, whichever comes first, as
+    // on the shopping list; a teaspoon and a piece of the same thing are two needs.
     int at = -1;
-    double before = 0;
+    UnitSum sum{qty, unitName};
     for (size_t i = 0; i < rows_.size() && at < 0; ++i) {
         if (rows_[i].type != type || rows_[i].item != name) continue;
-        if (const auto had = convertUnitQuantity(rows_[i].needed, rows_[i].units, unitName)) {
+        if (const std::optional<UnitSum> s = addAcrossUnits(rows_[i].needed, rows_[i].units, qty, unitName)) {
             at = static_cast<int>(i);
-            before = *had;
+            sum = *s;
         }
     }
     if (at < 0) {
@@ -80,16 +79,15 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
     }
     CheckRow& r = rows_[static_cast<size_t>(at)];
     // The need is kept whole: what the row shows is made from it.
-    r.needed = before + qty;
+    r.needed = sum.quantity;
     const double needed = r.needed;
-    r.unitIndex = unit;
-    r.units = unitName;
+    r.units = sum.units;
+    r.unitIndex = findUnitIndex(units, static_cast<int>(units.size()) - 1, sum.units, checkedIndex(units, unitIndex, 0));
 
     double stockCost = 0;
-    const std::optional<double> onHand = findInInventory(cat, name, unit, stockCost);
+    const std::optional<double> onHand = findInInventory(cat, name, r.unitIndex, stockCost);
     const int stockRow = inventory().findByName(cat, name);
-    r.cost = unitCost;
-    r.costDigits = costDigits;
+    r.cost = costPerUnit(unitCost, unitName, r.units);
     r.left.reset();
     r.toShop.reset();
     if (!onHand) {
@@ -103,11 +101,8 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
     r.stockUnits.clear();
     // The stock's cost is per the item's unit: brought to the row's unit.
     if (stockCost > 0) {
-        const double perItemUnit =
-            stockRow >= 0 && cat != invSupplies ? convertUnitQuantity(1, invItemUnitName(cat, stockRow), unitName).value_or(1)
-                                                : 1;
-        r.cost = stockCost / perItemUnit;
-        r.costDigits = perItemUnit == 1 ? invCostDigits(cat) : kConvertedCostDigits;
+        const UnitCost stock{stockCost, invCostDigits(cat)};
+        r.cost = stockRow >= 0 && cat != invSupplies ? costPerUnit(stock, invItemUnitName(cat, stockRow), r.units) : stock;
     }
     r.onHand = *onHand;
     if (needed - *onHand <= 0)
@@ -155,7 +150,7 @@ CheckShopUpdate InvCheckList::updateShoppingList()
         // What is missing is bought, not the whole need. An entry kept in
         // teaspoons takes no grams: the list says so and stays as it is.
         const QString refused = list.addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, *r.toShop, true,
-                                             r.units, r.cost, r.costDigits);
+                                             r.units, r.cost);
         if (refused.isEmpty()) ++done.added;
         else done.notAdded << refused;
     }

@@ -4,6 +4,7 @@
 // be left or what is missing; from here the stock is reduced by the recipe
 // and the shortfalls go to the shopping list.
 #include "common/ItemModels.h"
+#include "common/TextRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,7 @@ struct CheckRow {
     double onHand = 0;            // in the row's unit; in stockUnits when not comparable
     std::optional<double> left;   // when the stock covers the need
     std::optional<double> toShop; // when it does not: the shortfall
-    double cost = 0; // unit cost for the shopping list, in the row's unit
-    int costDigits = 15; // the significant digits the list shows it with
+    UnitCost cost; // unit cost for the shopping list, per the row's unit
     int category = 0;
     int unitIndex = 0;
     // The stock is kept in a unit the need's does not convert into: onHand
@@ -48,11 +48,12 @@ public:
     CellLook cellLook(int row, int col) const override;
     const CheckRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
 
-    // Adds an ingredient of the recipe: the quantity in the recipe row's unit.
+    // Adds an ingredient of the recipe: the quantity in the recipe row's unit
+    // (unitIndex, in its kind's unit list) and its unit cost per that unit.
     // An ingredient met again is one need with the earlier where the units
-    // convert (summed in the later unit), else a row of its own. costDigits:
-    // the digits the recipe shows its unit cost with.
-    void addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost, int costDigits = 15);
+    // convert, summed as the shopping list sums (addAcrossUnits: in the
+    // smaller unit), else a row of its own.
+    void addItem(int cat, const QString& name, double qty, int unitIndex, UnitCost unitCost);
     // Sets the stock of every covered row to what is left and writes each
     // changed category. Returns the categories written.
     std::vector<int> updateInventory();

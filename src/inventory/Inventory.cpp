@@ -30,7 +30,7 @@ int formatCodeOf(const QString& key)
 
 int readFlag(const QString& key, int def)
 {
-    const auto v = parseStoredNumber(platform::settings().get(kSection, key, QString::number(def)));
+    const auto v = parseFileNumber(platform::settings().get(kSection, key, QString::number(def)));
     return v ? (*v != 0 ? 1 : 0) : def;
 }
 

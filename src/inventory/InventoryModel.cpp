@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -89,7 +90,7 @@ int invNumberDigits(int category, const QString& key)
                : 15;
 }
 
-QString invCostText(int category, double value) { return formatUnitCost(value, invCostDigits(category)); }
+QString invCostText(int category, double value) { return shownUnitCost({value, invCostDigits(category)}); }
 
 namespace {
 
@@ -147,12 +148,33 @@ QString invNumberText(int category, int subItemIndex, double value)
     const ColumnPattern p = columnPattern(form);
     // A quantity shows the decimals a small amount needs (0.025 Kg is not 0.03).
     QString text = form == NumberForm::Cost       ? invCostText(category, value)
-                   : form == NumberForm::Quantity ? formatQuantity(value)
-                                                  : formatNumber(value, p.pattern);
+                   : form == NumberForm::Quantity ? shownQuantity(value)
+                                                  : shownNumber(value, p.pattern);
     return rightJustify(text, p.width);
 }
 
 bool invNumberColumn(int category, int subItemIndex) { return columnForm(category, subItemIndex) != NumberForm::None; }
+
+namespace {
+
+// The number a column's record keeps, as a file writes it whole: a 64-bit
+// field's number itself; a 32-bit field's (invNumberDigits 7) at the fewest
+// significant digits, from the seven the list shows on, that save back as
+// the very same 32-bit value: 1.1, not the 1.100000023841858 it reads as.
+double recordNumber(int category, const QString& key, double held)
+{
+    if (invNumberDigits(category, key) > 7 || !std::isfinite(held)) return held;
+    // A yeast's attenuation is kept as a fraction, shown in percent.
+    const double scale = key == QLatin1String("Atten") ? 100.0 : 1.0;
+    const float kept = static_cast<float>(held / scale);
+    for (int digits = 7; digits <= 9; ++digits) {
+        const double v = roundSignificant(held, digits);
+        if (static_cast<float>(v / scale) == kept) return v;
+    }
+    return held;
+}
+
+} // namespace
 
 QString invFileText(int category, int subItemIndex, const InvRow& row)
 {
@@ -161,13 +183,13 @@ QString invFileText(int category, int subItemIndex, const InvRow& row)
     const QString text = row.texts.value(subItemIndex);
     if (form == NumberForm::None || (!held && trimBlanks(text).isEmpty())) return text;
     // The number the row holds (as a save writes it), else the one typed.
-    const double v = held ? roundSignificant(*held, invNumberDigits(category, invColumnKeys(category).value(subItemIndex)))
+    const double v = held ? recordNumber(category, invColumnKeys(category).value(subItemIndex), *held)
                      : form == NumberForm::Cost ? invCostValue(text)
                                                 : invNumberValue(text);
-    if (form == NumberForm::Cost) return fileCurrency(v);
+    if (form == NumberForm::Cost) return fileCsvCurrency(v);
     // In the column's form where that holds the number whole: 0.025 is not
     // written 0.03, nor an alpha of 5.25 as 5.3.
-    return fileNumberWhole(v, form == NumberForm::Quantity ? quantityPattern(v) : QString::fromUtf16(columnPattern(form).pattern));
+    return fileCsvNumber(v, form == NumberForm::Quantity ? quantityPattern(v) : QString::fromUtf16(columnPattern(form).pattern));
 }
 
 // ---------------------------------------------------------------------------
@@ -280,6 +302,11 @@ double InventoryModel::number(int category, int row, const QString& key) const
     if (const std::optional<double> v = r.heldNumber(pos - 1)) return roundSignificant(*v, invNumberDigits(category, key));
     const QString text = subItem(category, row, pos - 1);
     return key == QLatin1String("Cost") ? invCostValue(text) : invNumberValue(text);
+}
+
+UnitCost InventoryModel::unitCost(int category, int row) const
+{
+    return {number(category, row, QStringLiteral("Cost")), invCostDigits(category)};
 }
 
 void InventoryModel::setNumber(int category, int row, const QString& key, double value)

@@ -9,6 +9,7 @@
 // shows a few dozen of them.
 
 #include "common/FileIO.h"
+#include "common/TextRules.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -111,11 +112,11 @@ struct InvRow {
 };
 
 // A column's text as the comma-separated export writes it: a number column's
-// number (the one the row holds, as a save writes it) in its column's form
-// where that holds it whole, else with every decimal it has, without padding,
-// grouping or a currency sign the file cannot hold (fileNumberWhole,
-// fileCurrency); a blank text stays blank, any other column's text is written
-// as it stands.
+// number (the one the row holds, as a save writes it: a 32-bit field's at the
+// digits that save back as the same value) in its column's form where that
+// reads back as it, else with every decimal it has, without padding, grouping
+// or a currency sign the file cannot hold (fileCsvNumber, fileCsvCurrency); a
+// blank text stays blank, any other column's text is written as it stands.
 QString invFileText(int category, int subItemIndex, const InvRow& row);
 
 class InventoryModel : public QObject {
@@ -140,6 +141,8 @@ public:
     // record keeps it with (a 32-bit 1.251 is 1.251), or what a text typed
     // into it reads (invCostValue, invNumberValue); 0 outside the list.
     double number(int category, int row, const QString& key) const;
+    // The item's cost per its unit, with the digits its record keeps it at.
+    UnitCost unitCost(int category, int row) const;
     // Keeps a number in a number column; its text shows it.
     void setNumber(int category, int row, const QString& key, double value);
 

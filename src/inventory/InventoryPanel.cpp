@@ -85,8 +85,8 @@ QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
     if (pattern == QLatin1String("Currency")) return invCostText(category, v ? *v : invCostValue(text));
     // A quantity keeps the decimals a small amount needs, as the list shows it.
     if (f[static_cast<size_t>(fieldIndex)].key == QLatin1String("Qty") && category != invSupplies)
-        return formatQuantity(v ? *v : invNumberValue(text));
-    return formatNumber(v ? *v : invNumberValue(text), pattern);
+        return shownQuantity(v ? *v : invNumberValue(text));
+    return shownNumber(v ? *v : invNumberValue(text), pattern);
 }
 
 const QStringList& yeastTypeNames()
@@ -105,38 +105,38 @@ InvNewItem invNewItemDefaults(int category)
     switch (category) {
     case invMalt:
         n.fields[0] = trimBlanks(p.MaltName);
-        n.fields[1] = formatQuantity(p.MaltQty);
-        n.fields[2] = formatCurrency(p.MaltCost);
-        n.fields[3] = formatNumber(p.MaltExtraction, u"0.000");
-        n.fields[4] = formatNumber(p.MaltColor, u"0.0");
+        n.fields[1] = shownQuantity(p.MaltQty);
+        n.fields[2] = shownCurrency(p.MaltCost);
+        n.fields[3] = shownNumber(p.MaltExtraction, u"0.000");
+        n.fields[4] = shownNumber(p.MaltColor, u"0.0");
         n.unitIndex = p.MaltUnits;
         n.mash = p.MaltMash == 1;
         break;
     case invHops:
         n.fields[0] = trimBlanks(p.HopsName);
-        n.fields[1] = formatQuantity(p.HopsQty);
-        n.fields[2] = formatCurrency(p.HopsCost);
-        n.fields[3] = formatNumber(p.HopsAlpha, u"0.#");
+        n.fields[1] = shownQuantity(p.HopsQty);
+        n.fields[2] = shownCurrency(p.HopsCost);
+        n.fields[3] = shownNumber(p.HopsAlpha, u"0.#");
         n.unitIndex = p.HopsUnits;
         break;
     case invOther:
         n.fields[0] = trimBlanks(p.OtherName);
-        n.fields[1] = formatQuantity(p.OtherQty);
-        n.fields[2] = formatCurrency(p.OtherCost);
+        n.fields[1] = shownQuantity(p.OtherQty);
+        n.fields[2] = shownCurrency(p.OtherCost);
         n.unitIndex = p.OtherUnits;
         break;
     case invYeast:
         n.fields[0] = trimBlanks(p.YeastName);
-        n.fields[1] = formatQuantity(p.YeastQty);
-        n.fields[2] = formatCurrency(p.YeastCost);
-        n.fields[3] = formatNumber(p.YeastAttenuation * 100.0, u"0.#");
+        n.fields[1] = shownQuantity(p.YeastQty);
+        n.fields[2] = shownCurrency(p.YeastCost);
+        n.fields[3] = shownNumber(p.YeastAttenuation * 100.0, u"0.#");
         n.unitIndex = p.YeastUnits;
         n.yeastType = yeastTypeNames().first();
         break;
     case invSupplies:
         n.fields[0] = trimBlanks(p.SupplyName);
-        n.fields[1] = formatNumber(p.SupplyQty, u"0.#");
-        n.fields[2] = formatCurrency(p.SupplyCost);
+        n.fields[1] = shownNumber(p.SupplyQty, u"0.#");
+        n.fields[2] = shownCurrency(p.SupplyCost);
         n.unitIndex = p.SupplyUnits;
         break;
     default: break;
@@ -152,7 +152,7 @@ double invQtyAfterDelta(double quantity, double delta)
 
 QString invQtyAfterDelta(const QString& fieldText, double delta)
 {
-    return formatQuantity(invQtyAfterDelta(invNumberValue(fieldText), delta));
+    return shownQuantity(invQtyAfterDelta(invNumberValue(fieldText), delta));
 }
 
 } // namespace qv
@@ -229,9 +229,9 @@ FormulatorAddition invFormulatorAddition(const QStringList& maltFields, int unit
     a.name = maltFields.value(0);
     // As for the recipe: the malt in its own unit, at its own cost per unit.
     a.units = static_cast<int16_t>(unitIndex);
-    a.quantity = formatNumber(convertWeight(defaultSettings.MaltQty, defaultSettings.MaltUnits, unitIndex), u"0.0#");
+    a.quantity = shownNumber(convertWeight(defaultSettings.MaltQty, defaultSettings.MaltUnits, unitIndex), u"0.0#");
     a.cost = maltFields.value(2);
-    a.targetPct = formatNumber(std::clamp(100.0 - totalPct, 0.0, 100.0), u"0");
+    a.targetPct = shownNumber(std::clamp(100.0 - totalPct, 0.0, 100.0), u"0");
     a.color = maltFields.value(4);
     a.extract = maltFields.value(3);
     a.mash = mash ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -249,8 +249,7 @@ int scanInventoryForOrders(QStringList* notConverted)
             if (r > 0 && qty <= thresh) {
                 const QString refused = shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
                                                                inventory().text(cat, row, QStringLiteral("Units")),
-                                                               inventory().number(cat, row, QStringLiteral("Cost")),
-                                                               invCostDigits(cat));
+                                                               inventory().unitCost(cat, row));
                 if (refused.isEmpty()) ++count;
                 else if (notConverted) *notConverted << refused;
             }

@@ -36,8 +36,8 @@ bool admitted(int c, int row)
 // as the list holds it.
 QString cellText(int c, int row, int n)
 {
-    if (n == kQtyColumn) return formatQuantity(inventory().number(c, row, QStringLiteral("Qty")));
-    if (n == kCostColumn) return formatCurrency(inventory().number(c, row, QStringLiteral("Cost")));
+    if (n == kQtyColumn) return shownQuantity(inventory().number(c, row, QStringLiteral("Qty")));
+    if (n == kCostColumn) return shownCurrency(inventory().number(c, row, QStringLiteral("Cost")));
     return inventory().subItem(c, row, n - 1);
 }
 

@@ -12,32 +12,22 @@ namespace qv {
 
 namespace {
 
-QString money(double v) { return formatCurrency(v); }
+QString money(double v) { return shownCurrency(v); }
 
 // An amount of money as it is shown and summed: in whole cents.
 double wholeCents(double v) { return roundDecimals(v, std::max(regional().currencyDigits, 0)); }
-
-// 1 of `unit` in `other`: 1 where they are the same unit or do not convert.
-double perUnit(const QString& unit, const QString& other) { return convertUnitQuantity(1, unit, other).value_or(1); }
-
-// Of two units a quantity converts between, the smaller: a sum kept in it
-// needs no more decimals than its parts (50 g and 0.025 Kg are 75 g).
-QString smallerUnit(const QString& listed, const QString& added)
-{
-    return perUnit(listed, added) < 1 ? listed : added;
-}
 
 } // namespace
 
 std::optional<double> ShopRow::cost() const
 {
     if (!unitCost) return std::nullopt;
-    return wholeCents(quantity * *unitCost);
+    return wholeCents(quantity * unitCost->amount);
 }
 
-QString ShopRow::quantityText() const { return formatQuantity(quantity); }
+QString ShopRow::quantityText() const { return shownQuantity(quantity); }
 
-QString ShopRow::unitCostText() const { return unitCost ? formatUnitCost(*unitCost, costDigits) : QString(); }
+QString ShopRow::unitCostText() const { return unitCost ? shownUnitCost(*unitCost) : QString(); }
 
 QString ShopRow::costText() const
 {
@@ -108,30 +98,23 @@ ShopRow ShoppingList::newRow(int cat, const QString& name)
 }
 
 QString ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units,
-                                   std::optional<double> unitCost, int costDigits)
+                                   std::optional<UnitCost> unitCost)
 {
     // The same malt bought in pounds and kilograms is one amount of malt; a
     // teaspoon and grams of it are no sum at all.
     QString target = units;
-    if (addToExisting && row.quantity != 0) {
-        const std::optional<double> had = quantityIn(row, units);
-        if (!had) return notConvertedText(row, units);
-        target = smallerUnit(row.units, units);
-        qty = qty * perUnit(units, target) + quantityIn(row, target).value_or(*had);
+    if (addToExisting) {
+        const std::optional<UnitSum> sum = addAcrossUnits(row.quantity, row.units, qty, units);
+        if (!sum) return notConvertedText(row, units);
+        qty = sum->quantity;
+        target = sum->units;
     }
-    // A cost per one unit is per the row's unit once it is worked out anew.
-    auto into = [&target](double cost, const QString& per, int& digits) {
-        const double factor = perUnit(target, per);
-        if (factor != 1 && factor > 0) digits = kConvertedCostDigits;
-        return factor > 0 ? cost * factor : cost;
-    };
-    if (unitCost) {
-        row.costDigits = costDigits;
-        row.unitCost = into(*unitCost, units, row.costDigits);
-    } else if (row.unitCost) {
-        // No cost given: the row's own.
-        row.unitCost = into(*row.unitCost, row.units, row.costDigits);
-    }
+    // A cost per one unit is per the row's unit once it is worked out anew;
+    // no cost given keeps the row's own.
+    if (unitCost)
+        row.unitCost = costPerUnit(*unitCost, units, target);
+    else if (row.unitCost)
+        row.unitCost = costPerUnit(*row.unitCost, row.units, target);
     row.quantity = qty;
     row.units = target;
     return {};
@@ -149,10 +132,10 @@ std::optional<double> ShoppingList::quantityIn(const ShopRow& row, const QString
 }
 
 QString ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                              std::optional<double> unitCost, int costDigits)
+                              std::optional<UnitCost> unitCost)
 {
     const int r = findShopItem(cat, name);
-    const QString refused = applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost, costDigits);
+    const QString refused = applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost);
     if (!refused.isEmpty()) return refused;
     kept_ = false;
     Q_EMIT rowChanged(r);
@@ -256,15 +239,15 @@ void printShoppingListReport(DrawTarget& target, double& scale)
         if (list.roundOnPrint) {
             // Up to the next whole unit from what the row shows: 2.0 stays 2,
             // 2.01 and 0.005 go up.
-            qty = std::ceil(shownQuantity(qty));
-            printedQty = formatNumber(qty, u"0.##");
+            qty = std::ceil(quantityAsShown(qty));
+            printedQty = shownNumber(qty, u"0.##");
         }
-        const double cost = wholeCents(r.unitCost.value_or(0) * qty);
+        const double cost = wholeCents(r.unitCost.value_or(UnitCost{0}).amount * qty);
         const QString quantityText = QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units;
         // A long quantity moves the item right; an item too long for its room
         // goes on over the next lines, never cut.
         const double itemX = std::max(kItemX, kQuantityX + target.textWidth(quantityText) + gap);
-        const double costLeft = costRight - target.textWidth(formatNumber(cost, QStringLiteral("Currency")));
+        const double costLeft = costRight - target.textWidth(shownNumber(cost, QStringLiteral("Currency")));
         QStringList itemLines = wrapTextToWidth(target, r.item, costLeft - gap - itemX);
         if (itemLines.isEmpty()) itemLines << QString();
         target.setCurrentX(kQuantityX);

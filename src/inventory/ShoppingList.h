@@ -4,6 +4,7 @@
 // program runs; the shopping-list window shows it.
 #include "services/DrawTarget.h"
 #include "common/ItemModels.h"
+#include "common/TextRules.h"
 
 #include <QString>
 #include <optional>
@@ -18,10 +19,9 @@ struct ShopRow {
     QString item;     // identifies the row (exact comparison)
     double quantity = 0;
     QString units;
-    std::optional<double> unitCost; // none when none was given
-    // The significant digits the unit cost is shown with: a cost worked out
-    // in another unit than it was given in shows kConvertedCostDigits.
-    int costDigits = 15;
+    // None when none was given; a cost worked out in another unit than it was
+    // given in shows kConvertedCostDigits.
+    std::optional<UnitCost> unitCost;
 
     // Quantity times unit cost, in whole cents as the row shows it; none
     // without a unit cost.
@@ -46,16 +46,14 @@ public:
     const std::vector<ShopRow>& rows() const { return rows_; }
 
     // Adds or updates the row of `name` and recomputes the total. An addition
-    // in another unit the row's quantity converts into is summed in the
-    // smaller of the two units (50 g and 0.025 Kg are 75 g), and the unit
-    // cost follows into it. An addition in a unit the row's quantity does
-    // not convert into (a teaspoon and grams, a piece and ounces) leaves the
-    // row as it is: the text then says so (notConvertedText); empty when the
-    // row took it. A unit cost of none (an empty cell) keeps the row's own.
-    // costDigits: the significant digits the given unit cost is shown with
-    // (kConvertedCostDigits for one the caller worked out from another unit's).
+    // in another unit is summed by addAcrossUnits (in the smaller of the two
+    // units: 50 g and 0.025 Kg are 75 g), and the unit cost follows into the
+    // sum's unit. An addition in a unit the row's quantity does not convert
+    // into (a teaspoon and grams, a piece and ounces) leaves the row as it
+    // is: the text then says so (notConvertedText); empty when the row took
+    // it. A unit cost of none (an empty cell) keeps the row's own.
     QString addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                    std::optional<double> unitCost, int costDigits = 15);
+                    std::optional<UnitCost> unitCost);
     // A row's quantity in `units`: converted where both are weights or both
     // volumes, as it is in the same unit, 0 for an empty row; none where the
     // units do not convert, so the row takes no addition in `units` as a
@@ -69,7 +67,7 @@ public:
     // addToExisting), units, unit cost and cost. For a copy of the rows that
     // an import fills before the list takes them. The same refusal as addItem.
     static QString applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units,
-                                 std::optional<double> unitCost, int costDigits = 15);
+                                 std::optional<UnitCost> unitCost);
     // A new row of `name` under the category `cat`, as addItem makes one.
     static ShopRow newRow(int cat, const QString& name);
     // Takes rows filled from a copy of the list's (the rows it had first, in

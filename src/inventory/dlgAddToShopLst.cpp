@@ -80,16 +80,16 @@ void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)
 {
     itemCategory = cat;
     if (isInvCategory(cat)) lblUnits->setText(invUnitList(cat).value(invFallbackUnit(cat)));
-    showUnitCost(0);
+    showUnitCost({0});
     showQuantity(qty <= 0 ? 1.0 : qty);
 }
 
-void dlgAddToShopLst::showQuantity(double qty) { qtyShown_.show(txtQty, qty, formatQuantity(qty)); }
+void dlgAddToShopLst::showQuantity(double qty) { qtyShown_.show(txtQty, qty, shownQuantity(qty)); }
 
-void dlgAddToShopLst::showUnitCost(double unitCost, int costDigits)
+void dlgAddToShopLst::showUnitCost(UnitCost unitCost)
 {
-    costDigits_ = costDigits;
-    costShown_.show(txtUnitCost, unitCost, formatUnitCost(unitCost, costDigits));
+    costDigits_ = unitCost.digits;
+    costShown_.show(txtUnitCost, unitCost.amount, shownUnitCost(unitCost));
 }
 
 void dlgAddToShopLst::OKButton_Click()
@@ -98,10 +98,11 @@ void dlgAddToShopLst::OKButton_Click()
     // number shown and not changed is passed on whole.
     const QString cost = trimBlanks(txtUnitCost->text());
     const std::optional<double> shownCost = costShown_.unchanged(txtUnitCost);
+    const UnitCost unitCost = shownCost ? UnitCost{*shownCost, costDigits_}
+                                        : UnitCost{parseBoxNumber(cost).value_or(readCurrency(cost))};
     const QString refused = frmShoppingLst::instance()->addItem(
         itemCategory, txtItem->text(), qtyShown_.unchanged(txtQty).value_or(boxValue(txtQty->text())),
-        chkAddToItem->isChecked(), lblUnits->text(), shownCost.value_or(parseBoxNumber(cost).value_or(readCurrency(cost))),
-        shownCost ? costDigits_ : 15);
+        chkAddToItem->isChecked(), lblUnits->text(), unitCost);
     if (!refused.isEmpty()) {
         // The entry stays as it is; the brewer hears why.
         QPointer<dlgAddToShopLst> self(this);
@@ -119,9 +120,9 @@ void dlgAddToShopLst::txtUnitCost_LostFocus()
     if (costShown_.unchanged(txtUnitCost)) return;
     const QString t = trimBlanks(txtUnitCost->text());
     if (const std::optional<double> v = parseBoxNumber(t))
-        txtUnitCost->setText(formatUnitCost(*v));
+        txtUnitCost->setText(shownUnitCost(*v));
     else if (!t.isEmpty() && val(t) != 0)
-        txtUnitCost->setText(formatUnitCost(readCurrency(t)));
+        txtUnitCost->setText(shownUnitCost(readCurrency(t)));
 }
 
 void dlgAddToShopLst::udcQty_Click(double step)
@@ -138,7 +139,7 @@ void dlgAddToShopLst::udcUnitCost_Click(double step)
     const QString t = trimBlanks(txtUnitCost->text());
     const std::optional<double> shown = costShown_.unchanged(txtUnitCost);
     const double v = shown.value_or(parseBoxNumber(t).value_or(readCurrency(t)));
-    showUnitCost(std::max(0.0, v + step), shown ? costDigits_ : 15);
+    showUnitCost({std::max(0.0, v + step), shown ? costDigits_ : kWholeCostDigits});
     txtUnitCost->setFocus();
 }
 

@@ -26,10 +26,10 @@ public:
     int16_t itemCategory = 0;
     // Prepares a new entry of the category: its preferred unit, no cost, the quantity.
     void addToShoppingList(int16_t cat, double qty);
-    // The boxes show an entry's numbers: OK passes them on whole while the
-    // boxes show them unchanged (costDigits: the digits the cost is shown with).
+    // The boxes show an entry's numbers: OK passes them on whole, the cost
+    // with the digits it is shown at, while the boxes show them unchanged.
     void showQuantity(double qty);
-    void showUnitCost(double unitCost, int costDigits = 15);
+    void showUnitCost(UnitCost unitCost);
 
     void OKButton_Click();
     void CancelButton_Click();
@@ -52,7 +52,8 @@ protected:
 
 private:
     ShownNumber qtyShown_, costShown_;
-    int costDigits_ = 15;
+    int costDigits_ = kWholeCostDigits; // of the cost the box shows
+
 };
 
 } // namespace qv

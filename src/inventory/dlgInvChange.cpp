@@ -35,7 +35,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner), TypedValues(this)
     Label1->setWordWrap(true);
     g->addWidget(Label1, 0, 0, 1, 3);
     const char* captions[] = {"Increment Qty", "Decrement Qty", "Set to Zero"};
-    txtQty = new QLineEdit(formatNumber(1, u"0.0"), this);
+    txtQty = new QLineEdit(shownNumber(1, u"0.0"), this);
     // A typing limit, never a cut of what the program writes.
     holdToLength(txtQty, 7);
     txtQty->setFixedWidth(twipsToPixels(840, this));
@@ -68,7 +68,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner), TypedValues(this)
     setTabOrder(CancelButton, cmdHelp);
 
     // Form_Load
-    savedQty_ = formatNumber(1, u"0.0");
+    savedQty_ = shownNumber(1, u"0.0");
     delta_ = 0;
     optDelta[0]->setChecked(true);
     // Enter presses only the real default button; F1 opens the help page.
@@ -95,8 +95,8 @@ void dlgInvChange::optDelta_Click(int index)
 {
     if (index == 2) {
         savedQty_ = txtQty->text();
-        txtQty->setText(formatNumber(0, u"0.0"));
-    } else if (txtQty->text() == formatNumber(0, u"0.0")) {
+        txtQty->setText(shownNumber(0, u"0.0"));
+    } else if (txtQty->text() == shownNumber(0, u"0.0")) {
         txtQty->setText(savedQty_);
     }
 }
@@ -116,7 +116,7 @@ void dlgInvChange::udQty_Change(int step)
     if (isNumber || step != 0) {
         // The up-down steps from the box's value, within 0 to 100.
         const double v = std::clamp(boxValue(t) + step, 0.0, step != 0 ? 100.0 : 1e300);
-        txtQty->setText(formatNumber(v, u"0.0"));
+        txtQty->setText(shownNumber(v, u"0.0"));
     }
     updatingQty_ = false;
 }

@@ -79,9 +79,9 @@ void frmInvCheck::enableUpdates()
     mnuFileUpdate[2]->setEnabled(inventoryUpdatePending && shoppingListUpdatePending);
 }
 
-void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, double unitCost, int costDigits)
+void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, UnitCost unitCost)
 {
-    rows_.addItem(cat, name, qty, unitIndex, unitCost, costDigits);
+    rows_.addItem(cat, name, qty, unitIndex, unitCost);
     // A row's figures may be filled in after it arrived.
     fitColumnsToContents(lvCheck);
     showStatus({});

@@ -25,7 +25,7 @@ public:
     explicit frmInvCheck(QWidget* owner = nullptr);
     ~frmInvCheck() override;
 
-    void addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, double unitCost, int costDigits = 15);
+    void addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, UnitCost unitCost);
     // Shows the check modal over its owner until it closes.
     void showModal();
 

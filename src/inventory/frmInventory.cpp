@@ -162,7 +162,7 @@ int frmInventory::storedItemColumnWidth(int category) const
 {
     const QString key = invCategoryNameList()[category] + QStringLiteral("ColWidth");
     const int twips = clampedInt(
-        parseStoredNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
+        parseFileNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
     return twipsToPixels(std::max(twips, 60), this);
 }
 
@@ -729,7 +729,7 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
         dlg.addToShoppingList(static_cast<int16_t>(cat), inventory().number(currentCat_, currentRow_, QStringLiteral("ReorderQty")));
         dlg.txtItem->setText(inventory().subItem(currentCat_, currentRow_, 0));
         dlg.lblUnits->setText(inventory().text(currentCat_, currentRow_, QStringLiteral("Units")));
-        dlg.showUnitCost(inventory().number(currentCat_, currentRow_, QStringLiteral("Cost")), invCostDigits(currentCat_));
+        dlg.showUnitCost(inventory().unitCost(currentCat_, currentRow_));
     }
     dlg.exec();
 }

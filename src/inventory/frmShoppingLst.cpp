@@ -151,9 +151,9 @@ void frmShoppingLst::showWindow()
 }
 
 QString frmShoppingLst::addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                                double unitCost, int costDigits)
+                                UnitCost unitCost)
 {
-    return shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost, costDigits);
+    return shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost);
 }
 
 void frmShoppingLst::calcTotalCost()
@@ -234,7 +234,7 @@ void frmShoppingLst::mnuEditItem_Click()
     dlg.showQuantity(r.quantity);
     dlg.lblUnits->setText(r.units);
     if (r.unitCost)
-        dlg.showUnitCost(*r.unitCost, r.costDigits);
+        dlg.showUnitCost(*r.unitCost);
     else
         dlg.txtUnitCost->clear();
     dlg.chkAddToItem->setChecked(false);

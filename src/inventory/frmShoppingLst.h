@@ -2,6 +2,7 @@
 // The "Shopping List" window: shows the program's shopping list with its
 // estimated total; edits, deletes and clears rows, sorts by type, prints it
 // and exchanges it as a comma-separated file. Closing only hides it.
+#include "common/TextRules.h"
 #include "kit/UiForm.h"
 
 #include <QMainWindow>
@@ -28,8 +29,8 @@ public:
 
     // Adds or updates the row of `name`; see ShoppingList::addItem (what it
     // returns: why the row took no addition, else empty).
-    QString addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost,
-                    int costDigits = 15);
+    QString addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                    UnitCost unitCost);
     // Recomputes the estimated total and the commands' states.
     void calcTotalCost();
     void showWindow();

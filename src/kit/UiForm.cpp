@@ -58,7 +58,7 @@ double logicalDpi(const QWidget* w)
 int readTwips(const QString& section, const QString& key, int fallback)
 {
     const QString text = platform::settings().get(section, key, QString::number(fallback));
-    const std::optional<double> v = parseStoredNumber(text);
+    const std::optional<double> v = parseFileNumber(text);
     if (!v) return fallback;
     const double r = roundHalfEven(*v);
     if (r < -2147483648.0 || r > 2147483647.0) return fallback;

@@ -152,7 +152,7 @@ void NumericBox::stepBy(int direction)
     if (step_ && direction != 0) {
         const double now = val(text());
         const double next = std::clamp(now + (direction > 0 ? step_->step : -step_->step), step_->minimum, step_->maximum);
-        setText(formatNumber(next, step_->pattern));
+        setText(shownNumber(next, step_->pattern));
     }
     Q_EMIT stepped(direction);
 }

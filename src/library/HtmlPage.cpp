@@ -84,7 +84,7 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
     if (o.before) copyFileToOutput(out, o.beforeFile, notFound);
     QString heading = name;
     if (o.addTitle) heading = o.addTitlePlace == 0 ? o.addTitleText + name : name + o.addTitleText;
-    const QString level = formatNumber(o.titleSize + 1, u"0");
+    const QString level = shownNumber(o.titleSize + 1, u"0");
     out.line(QStringLiteral("<H") + level + QLatin1Char('>') + heading + QStringLiteral("</H") + level + QLatin1Char('>'));
 
     if (o.download) {
@@ -114,17 +114,17 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
                  value + QLatin1String(end));
     };
     out.line(table);
-    row("Fermentation Volume", formatNumber(r.finalVolume, u"0.0") + QLatin1Char(' ') + volumeUnit, "<BR>");
-    row("Initial Boil Volume", formatNumber(r.initialVolume, u"0.0") + QLatin1Char(' ') + volumeUnit, "<BR>");
-    row("Color", formatNumber(r.color, u"0.0"), " Lovi/SRM<BR>");
-    row("Bitterness", formatNumber(r.bitterness, u"0"), " IBU<BR>");
-    row("Original Gravity", formatNumber(r.originalGravity, u"0.000"), "<BR>");
-    row("Final Gravity", formatNumber(r.finalGravity, u"0.000"), "<BR>");
+    row("Fermentation Volume", shownNumber(r.finalVolume, u"0.0") + QLatin1Char(' ') + volumeUnit, "<BR>");
+    row("Initial Boil Volume", shownNumber(r.initialVolume, u"0.0") + QLatin1Char(' ') + volumeUnit, "<BR>");
+    row("Color", shownNumber(r.color, u"0.0"), " Lovi/SRM<BR>");
+    row("Bitterness", shownNumber(r.bitterness, u"0"), " IBU<BR>");
+    row("Original Gravity", shownNumber(r.originalGravity, u"0.000"), "<BR>");
+    row("Final Gravity", shownNumber(r.finalGravity, u"0.000"), "<BR>");
     if (r.mashType != 0) row("Mash Efficiency", printForm(r.mashEfficiency), "%<BR>");
-    row("Approx Alcohol", formatNumber(r.alcohol, u"0.0"), "%<BR>");
+    row("Approx Alcohol", shownNumber(r.alcohol, u"0.0"), "%<BR>");
     if (o.costs) {
         const double cost = getStoredRecipeCost(recipe);
-        row("Approx Cost", cost < 0.01 ? QStringLiteral("<Not Specified>") : formatCurrency(cost), "<BR>");
+        row("Approx Cost", cost < 0.01 ? QStringLiteral("<Not Specified>") : shownCurrency(cost), "<BR>");
     }
     out.line(QStringLiteral("</TABLE>"));
     out.line(QStringLiteral("<P>"));
@@ -177,7 +177,7 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
         const double g = getStoredMashGrainWeight(recipe, measure.weightUnit);
         r.mashWaterVolume = r.mashRate * g;
         if (r.mashWaterVolume > 0) {
-            out.line(QStringLiteral("Mash the grains with ") + formatNumber(r.mashWaterVolume, u"0.0") + QLatin1Char(' ') +
+            out.line(QStringLiteral("Mash the grains with ") + shownNumber(r.mashWaterVolume, u"0.0") + QLatin1Char(' ') +
                      volumeUnit + QStringLiteral(" of water<BR>"));
             out.line(QStringLiteral("A Mash Water Rate of ") + printForm(r.mashRate) + QLatin1Char(' ') + volumeUnit +
                      QLatin1Char('/') + grainUnit + QStringLiteral(" of grain was used"));
@@ -196,7 +196,7 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
         r.spargeVolume = r.spargeRate * g;
         if (r.spargeVolume > 0) {
             out.line(QStringLiteral("<P>"));
-            out.line(QStringLiteral("Sparge with ") + formatNumber(r.spargeVolume, u"0.0") + QLatin1Char(' ') + volumeUnit +
+            out.line(QStringLiteral("Sparge with ") + shownNumber(r.spargeVolume, u"0.0") + QLatin1Char(' ') + volumeUnit +
                      QStringLiteral(" of water at ") + printForm(r.spargeTemp) + tempUnit + QStringLiteral("<BR>"));
             out.line(QStringLiteral("A Sparge Rate of ") + printForm(r.spargeRate) + QLatin1Char(' ') + volumeUnit +
                      QLatin1Char('/') + grainUnit + QStringLiteral(" of grain was used<BR>"));
@@ -213,9 +213,9 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
             const auto k = static_cast<size_t>(i);
             if (!(r.fermentDuration[k] > 0)) continue;
             out.line(entry(fermentStages, i, 2) + QStringLiteral(" Fermentation: ") +
-                     formatNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + entry(timeUnits, r.fermentUnits[k], 2) +
+                     shownNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + entry(timeUnits, r.fermentUnits[k], 2) +
                      (r.fermentTemp[k] == kNoTemperature ? QString()
-                                                         : QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit) +
+                                                         : QStringLiteral(" at ") + shownNumber(r.fermentTemp[k], u"0") + tempUnit) +
                      QStringLiteral(" in a ") +
                      entry(fermenterMaterials, r.fermentVessel[k], 2) + QStringLiteral(" vessel<BR>"));
         }
@@ -249,7 +249,7 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
 
     if (r.agingCount > 0) {
         out.line(QStringLiteral("<b>Aging/Lagering Data:</B><BR>"));
-        QString aging = QStringLiteral("After Fermentation, Age/Lager for ") + formatNumber(r.agingCount, u"0") +
+        QString aging = QStringLiteral("After Fermentation, Age/Lager for ") + shownNumber(r.agingCount, u"0") +
                         QLatin1Char(' ') + entry(timeUnits, r.agingUnits, 2);
         if (r.agingTemp != -9999) aging += QStringLiteral(" at ") + printForm(r.agingTemp) + tempUnit;
         out.line(aging);

@@ -30,8 +30,8 @@ const BuiltIn kCrystal20{"American Crystal Malt  20L", 20.0, 1.033, "Yes", 15.0,
 // inventory malt brings.
 StarterMalt malt(const BuiltIn& b, int pct)
 {
-    return {QString::fromLatin1(b.name), QString::number(pct), formatNumber(b.color, u"0.0"),
-            formatNumber(b.extraction, u"0.000"), QString::fromLatin1(b.mash), b.low, b.high};
+    return {QString::fromLatin1(b.name), QString::number(pct), shownNumber(b.color, u"0.0"),
+            shownNumber(b.extraction, u"0.000"), QString::fromLatin1(b.mash), b.low, b.high};
 }
 
 } // namespace

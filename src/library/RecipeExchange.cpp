@@ -28,25 +28,41 @@ const QChar kCedilla(0x00B8);
 
 // ---- writing helpers ---------------------------------------------------------
 
-// A display pattern, always with "." as the point: the file is read the same
-// whatever the regional settings.
-QString number(double value, const char* pattern)
+// Every number of the file is written whole, so that the recipe read back
+// has the very numbers it was written from; "." is the point on every desktop.
+// A number in the form of its display pattern where that reads back as the
+// number itself, else with every digit it needs: a volume of 5.25 is no 5.3,
+// an amount of 0.025 kg no 0.03.
+QString number(double value, const char16_t* pattern) { return fileNumber(value, pattern); }
+
+// The general form: the shortest that reads back, no zero before the point (".5").
+QString general(double value) { return fileGeneralNumber(value); }
+
+// A positive number in its pattern's form (whole as number() writes it); zero
+// or less as the text that stands for the reader's default.
+QString positiveOr(double value, const char16_t* pattern, const QString& none)
 {
-    QString s = formatNumber(value, QString::fromLatin1(pattern));
-    const QChar point = regional().decimalPoint;
-    if (point != QLatin1Char('.')) s.replace(point, QLatin1Char('.'));
-    return s;
+    return value > 0 ? number(value, pattern) : none;
 }
 
-// The value with every decimal it has to 15 significant digits, and at least
-// the pattern's: an amount of 0.025 kg or a cost of 0.0016 reads back as it was.
-QString exactNumber(double value, const char* pattern)
+// A yeast's attenuation, a fraction, in percent: the fraction's own digits
+// with the point moved two places ("0.725" is "72.5"), which the reader moves
+// back, so the very fraction is read.
+QString percentOf(double fraction)
 {
-    return number(roundSignificant(value, 15), pattern);
+    QString t = fileNumber(fraction);
+    if (t.contains(QLatin1Char('E'))) return number(fraction * 100, u"0");
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative) t.remove(0, 1);
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? t : t.left(dot);
+    QString decimals = dot < 0 ? QString() : t.mid(dot + 1);
+    decimals = decimals.leftJustified(2, QLatin1Char('0'));
+    whole += decimals.left(2);
+    decimals = decimals.mid(2);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+    return (negative ? QStringLiteral("-") : QString()) + whole + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
 }
-
-// The shortest form of the value, no zero before the point (".5").
-QString general(double value) { return strNumber(value).trimmed(); }
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
@@ -111,10 +127,10 @@ const char* const kItemTags[4] = {"<Malt>", "<Hops>", "<Other>", "<Yeast>"};
 QStringList itemPairs(const RecipeItemRecord& it)
 {
     QStringList p;
-    p << pair("Type", quoted(withTildes(it.itemName))) << pair("Quantity", exactNumber(it.quantity, "0.0##############"));
+    p << pair("Type", quoted(withTildes(it.itemName))) << pair("Quantity", number(it.quantity, u"0.0#"));
     switch (it.itemType) {
     case 0:
-        p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Extraction", number(it.characteristic, "0.000"))
+        p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Extraction", number(it.characteristic, u"0.000"))
           << pair("Mash", quoted(it.mash != 0 ? QStringLiteral("Yes") : QStringLiteral("No")))
           // A malt's colour as the recipe holds it, no more decimals than it
           // has: rounded to a whole number (1.8 to 2), the recipe read back
@@ -122,18 +138,17 @@ QStringList itemPairs(const RecipeItemRecord& it)
           << pair("Color", general(it.colorOrBoilTime));
         break;
     case 1:
-        p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Alpha", number(it.characteristic, "0.0"))
-          << pair("BoilTime", number(it.colorOrBoilTime, "0"));
+        p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Alpha", number(it.characteristic, u"0.0"))
+          << pair("BoilTime", number(it.colorOrBoilTime, u"0"));
         break;
     case 2: p << pair("Units", quoted(nameOf(otherUnits, it.units))); break;
     default:
         p << pair("Units", quoted(nameOf(yeastUnits, it.units)))
-          << pair("Attenuation", number(it.characteristic * 100, "0"));
+          << pair("Attenuation", percentOf(it.characteristic));
         break;
     }
     // A cost below a cent keeps the decimals it has (0.0016 "0.0016", 1.25 "1.25").
-    if (defaultSettings.IncludeCost == 1 && it.unitCost > 0)
-        p << pair("UnitCost", exactNumber(it.unitCost, "0.00#############"));
+    if (defaultSettings.IncludeCost == 1 && it.unitCost > 0) p << pair("UnitCost", number(it.unitCost, u"0.00"));
     return p;
 }
 
@@ -331,7 +346,7 @@ int16_t wholeNumber(const QString& value) { return toInt16(val(value)); }
 // BoilTime must be a number as a whole.
 std::optional<double> strictNumber(const QString& value)
 {
-    if (auto n = parseStoredNumber(value)) return n;
+    if (auto n = parseFileNumber(value)) return n;
     return parseStrict(value);
 }
 
@@ -546,7 +561,8 @@ private:
             }
         } else if (kind == 3) {
             if (k("Attenuation")) {
-                const double a = n / 100;
+                // Percent as written: the point moved back in its digits.
+                const double a = valScaled(value, -2);
                 it.characteristic = a < 0.5 || a > 0.95 ? p.YeastAttenuation : a;
             }
         }
@@ -615,7 +631,7 @@ QString exchangeText(const RecipeData& recipe)
     w.line(kHeader);
 
     QStringList head{pair("Type", quoted(nameOf(recipeTypes, r.recipeType))),
-                       pair("Name", quoted(withTildes(r.recipeName))), pair("BoilTime", number(r.boilTime, "0"))};
+                       pair("Name", quoted(withTildes(r.recipeName))), pair("BoilTime", number(r.boilTime, u"0"))};
     const std::pair<const char*, const QString*> optional[] = {
         {"Date", &r.dateCreated}, {"Code", &r.idCode}, {"Label", &r.labelText}, {"Style", &r.styleName}};
     for (const auto& [key, text] : optional)
@@ -623,14 +639,14 @@ QString exchangeText(const RecipeData& recipe)
     w.line(QStringLiteral("<Recipe>"), head);
 
     const QString volumeUnit = quoted(nameOf(volumeUnits, r.recipeVolumeUnits));
-    w.line(QStringLiteral("<Volume>"), {pair("Initial", number(r.initialVolume, "0.0")),
-                                        pair("Final", number(r.finalVolume, "0.0")), pair("Units", volumeUnit)});
-    w.line(QStringLiteral("<Color>"), {pair("Value", number(r.color, "0")), pair("Units", quoted(QStringLiteral("Lovi")))});
+    w.line(QStringLiteral("<Volume>"), {pair("Initial", number(r.initialVolume, u"0.0")),
+                                        pair("Final", number(r.finalVolume, u"0.0")), pair("Units", volumeUnit)});
+    w.line(QStringLiteral("<Color>"), {pair("Value", number(r.color, u"0")), pair("Units", quoted(QStringLiteral("Lovi")))});
     w.line(QStringLiteral("<Bitterness>"),
            {pair("Value", QString::number(r.bitterness)), pair("Units", quoted(QStringLiteral("IBU")))});
-    w.line(QStringLiteral("<Gravity>"), {pair("Original", number(r.originalGravity, "0.000")),
-                                         pair("Final", number(r.finalGravity, "0.000")),
-                                         pair("Alcohol", number(r.alcohol, "0.0"))});
+    w.line(QStringLiteral("<Gravity>"), {pair("Original", number(r.originalGravity, u"0.000")),
+                                         pair("Final", number(r.finalGravity, u"0.000")),
+                                         pair("Alcohol", number(r.alcohol, u"0.0"))});
 
     const int count = std::clamp<int>(r.itemCount, 0, kMaxRecipeItems);
     for (int i = 1; i <= count; ++i) {
@@ -643,8 +659,9 @@ QString exchangeText(const RecipeData& recipe)
     QStringList mash{pair("Type", quoted(nameOf(mashTypes, r.mashType)))};
     const bool mashed = r.mashType != 0;
     if (mashed) {
-        mash << pair("Efficiency", number(r.mashEfficiency, "0;\\1\\0\\0;\\1\\0\\0"))
-             << pair("Rate", number(r.mashRate, "0.00;\\0\\.\\4\\0;\\0\\.\\4\\0"));
+        // No efficiency or rate is written as the reader's default.
+        mash << pair("Efficiency", positiveOr(r.mashEfficiency, u"0", QStringLiteral("100")))
+             << pair("Rate", positiveOr(r.mashRate, u"0.00", QStringLiteral("0.40")));
     }
     w.line(QStringLiteral("<Mash>"), mash);
     if (mashed) {
@@ -656,8 +673,8 @@ QString exchangeText(const RecipeData& recipe)
             w.line(QStringLiteral("<Mash>"), step);
         }
         w.line(QStringLiteral("<Sparge>"),
-               {pair("Volume", number(r.spargeVolume, "0.0")), pair("Units", volumeUnit),
-                pair("Temp", general(r.spargeTemp)), pair("Rate", number(r.spargeRate, "0.00;\\0\\.\\4\\0;\\0\\.\\4\\0"))});
+               {pair("Volume", number(r.spargeVolume, u"0.0")), pair("Units", volumeUnit),
+                pair("Temp", general(r.spargeTemp)), pair("Rate", positiveOr(r.spargeRate, u"0.00", QStringLiteral("0.40")))});
     }
 
     for (int s = 0; s < 3; ++s) {
@@ -677,7 +694,7 @@ QString exchangeText(const RecipeData& recipe)
     if (r.agingCount > 0) {
         QStringList aging{pair("Count", QString::number(r.agingCount)),
                           pair("Units", quoted(nameOf(timeUnits, r.agingUnits)))};
-        if (r.agingTemp > 0) aging << pair("Temp", number(r.agingTemp, "0"));
+        if (r.agingTemp > 0) aging << pair("Temp", number(r.agingTemp, u"0"));
         w.line(QStringLiteral("<Aging>"), aging);
     }
 

@@ -26,7 +26,7 @@ bool readStoredBool(const QString& text, bool fallback)
     const QString t = trimBlanks(text);
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    if (const std::optional<double> v = parseStoredNumber(t)) return *v != 0;
+    if (const std::optional<double> v = parseFileNumber(t)) return *v != 0;
     return fallback;
 }
 
@@ -63,7 +63,7 @@ int storedSortMode()
     int mode = 0;
     const QString text = platform::settings().get(settingsKeys::recipeList::section, settingsKeys::recipeList::sortBy,
                                                   QStringLiteral("0"));
-    if (const std::optional<double> v = parseStoredNumber(text)) mode = clampedInt(roundHalfEven(*v));
+    if (const std::optional<double> v = parseFileNumber(text)) mode = clampedInt(roundHalfEven(*v));
     return mode;
 }
 

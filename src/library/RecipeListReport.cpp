@@ -17,7 +17,7 @@ constexpr double kValueX[7] = {0, 0.5, 3.7, 4.7, 5.8, 6.45, 7.1};
 
 QString gravities(const RecipeListLine& l)
 {
-    return formatNumber(l.originalGravity, u"0.000") + QLatin1Char('/') + formatNumber(l.finalGravity, u"0.000");
+    return shownNumber(l.originalGravity, u"0.000") + QLatin1Char('/') + shownNumber(l.finalGravity, u"0.000");
 }
 
 void walk(const QList<RecipeTreeNode>& nodes, QStringList& keys)
@@ -91,9 +91,9 @@ void drawRecipeList(DrawTarget& t, double scale, const QList<RecipeListLine>& li
                  {{kValueX[1], l.name},
                   {kValueX[2], mashTypes.value(l.mashType)},
                   {kValueX[3], gravities(l)},
-                  {kValueX[4], formatNumber(l.color, u"0.0")},
-                  {kValueX[5], formatNumber(l.bitterness, u"0.0")},
-                  {kValueX[6], formatNumber(l.alcohol, u"0.0") + QLatin1Char('%')}},
+                  {kValueX[4], shownNumber(l.color, u"0.0")},
+                  {kValueX[5], shownNumber(l.bitterness, u"0.0")},
+                  {kValueX[6], shownNumber(l.alcohol, u"0.0") + QLatin1Char('%')}},
                  RowFit::Cut, frameTextRight(t));
         lineFeed(t, 1, 12, 0);
         // Lines come in blocks of five on each page.
@@ -118,9 +118,9 @@ QByteArray recipeListCsv(const QList<RecipeListLine>& lines, const QDate& today)
         // Every text through the one field rule: a comma in a name keeps its column.
         // Numbers too: a regional decimal comma stays inside its field.
         s += csvField(l.name) + QLatin1Char(',') + csvField(mashTypes.value(l.mashType)) + QLatin1Char(',') +
-             csvField(gravities(l)) + QLatin1Char(',') + csvField(formatNumber(l.color, u"0.0")) + QLatin1Char(',') +
-             csvField(formatNumber(l.bitterness, u"0.0")) + QLatin1Char(',') +
-             csvField(formatNumber(l.alcohol, u"0.0") + QLatin1Char('%')) + QLatin1Char(',') + crlf;
+             csvField(gravities(l)) + QLatin1Char(',') + csvField(shownNumber(l.color, u"0.0")) + QLatin1Char(',') +
+             csvField(shownNumber(l.bitterness, u"0.0")) + QLatin1Char(',') +
+             csvField(shownNumber(l.alcohol, u"0.0") + QLatin1Char('%')) + QLatin1Char(',') + crlf;
     }
     return toCp1252(s);
 }

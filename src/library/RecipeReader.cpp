@@ -62,7 +62,7 @@ public:
             if (!comma && *v == valueFrom(number.toString(), 1)) return;
             const qsizetype at = number.data() - line.data();
             out += line.sliced(copied, at - copied);
-            out += storedNumber(*v);
+            out += fileNumber(*v);
             copied = at + number.size();
         });
         if (unread) return false;
@@ -359,7 +359,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     if (duration && !holdsInRecipe(duration->first)) duration.reset();
     if (hasMarked && !holdsInRecipe(inRecipeScale(markedValue, markedScale, sink.celsius()))) hasMarked = false;
     if (atGiven && !holdsInRecipe(atTemp)) atGiven = false;
-    if (duration) sink.setStageDuration(stage, formatNumber(duration->first, u"0"), duration->second);
+    if (duration) sink.setStageDuration(stage, shownNumber(duration->first, u"0"), duration->second);
     int vessel = 0;
     if (contains(text, "plastic"))
         vessel = 0;
@@ -369,10 +369,10 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
         vessel = 2;
     sink.setStageVessel(stage, vessel);
     if (hasMarked) {
-        sink.setStageTemp(stage, formatNumber(inRecipeScale(markedValue, markedScale, sink.celsius()), u"0"));
+        sink.setStageTemp(stage, shownNumber(inRecipeScale(markedValue, markedScale, sink.celsius()), u"0"));
         if (ledger) ledger->take(markedValue, Field::StageTemp);
     } else if (atGiven) {
-        sink.setStageTemp(stage, formatNumber(atTemp, u"0"));
+        sink.setStageTemp(stage, shownNumber(atTemp, u"0"));
         if (ledger) ledger->take(atTemp, Field::StageTemp);
     }
     if (!ledger) return;
@@ -813,7 +813,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             head->remove(loose);
         }
         if (head)
-            sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
+            sink.setConditioning(shownNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
                                  QStringLiteral(" - ") + *head);
         return LineResult::Done;
     }
@@ -823,7 +823,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     if (contains(l.lowerName, "corn sugar") && l.unit != QLatin1String("lbs") && l.unit != QLatin1String("kg") &&
         l.quantity / perPound < 5) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
-        sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
+        sink.setConditioning(shownNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
                              QStringLiteral(" - Corn Sugar"));
         return LineResult::Done;
     }
@@ -1096,7 +1096,7 @@ public:
     void setBoilTime(double m) override
     {
         // The recipe shows its boil time as a whole number.
-        boilTime_ = val(formatNumber(m, u"0"));
+        boilTime_ = val(shownNumber(m, u"0"));
         keep({Change::BoilTime, 0, 0, {m}});
     }
     void setMashType(int16_t t) override
@@ -1327,7 +1327,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     QString eachSum;
     if (const QRegularExpressionMatch m = trimmed.contains(u"each") ? each.match(trimmed) : QRegularExpressionMatch();
         m.hasMatch()) {
-        eachSum = storedNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
+        eachSum = fileNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
                   m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
         takeOut(trimmed, eachSum, Field::Amount, "counted");
         trimmed = eachSum;
@@ -1344,7 +1344,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         m.hasMatch()) {
         const double total = valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1);
         countOfSize = valueFrom(m.captured(1), 1);
-        counted = storedNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
+        counted = fileNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
         takeOut(trimmed, counted, Field::Amount, "counted");
         trimmed = counted;
     }
@@ -2568,7 +2568,7 @@ public:
     void setBoilTime(double m) override
     {
         // The recipe shows its boil time as a whole number.
-        shown_.boilTimeShown = val(formatNumber(m, u"0"));
+        shown_.boilTimeShown = val(shownNumber(m, u"0"));
         keep([m](RecipeLineSink& s) { s.setBoilTime(m); });
     }
     void setMashType(int16_t t) override

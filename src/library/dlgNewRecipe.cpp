@@ -145,10 +145,10 @@ void dlgNewRecipe::cmdOK_Click()
     for (const StarterMalt& m : starterGrainBill(choice, targetColor)) {
         const std::optional<InventoryMalt> stock = inventoryMalt(m);
         if (stock)
-            formulator->addMalt(stock->name, formatNumber(0, u"0.0"), unit, stock->cost, m.targetPct, stock->color,
+            formulator->addMalt(stock->name, shownNumber(0, u"0.0"), unit, stock->cost, m.targetPct, stock->color,
                                 stock->extraction, stock->mash);
         else
-            formulator->addMalt(m.name, formatNumber(0, u"0.0"), unit, formatCurrency(0).rightJustified(7), m.targetPct,
+            formulator->addMalt(m.name, shownNumber(0, u"0.0"), unit, shownCurrency(0).rightJustified(7), m.targetPct,
                                 m.color, m.extraction, m.mash);
     }
     frmRecipe::instance()->openMaltFormulator();

@@ -109,7 +109,7 @@ reader::RecipeShown newRecipeShows()
     const RecipeRecord& r = fresh.recipe;
     // The volumes are the record's numbers; the boil time shows as a whole number.
     return reader::RecipeShown{r.finalVolume, r.initialVolume,
-                               val(formatNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
+                               val(shownNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
                                r.recipeUnitType == 1};
 }
 

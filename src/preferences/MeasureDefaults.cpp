@@ -109,7 +109,7 @@ QString resetText(const ResetValue& v, int measureSystem)
     const bool metric = isMetricSystem(measureSystem);
     switch (v.kind) {
     case K::Text: return QString::fromLatin1(metric ? v.metricText : v.usText);
-    case K::Number: return formatNumber(metric ? v.metric : v.us, QString::fromLatin1(v.pattern));
+    case K::Number: return shownNumber(metric ? v.metric : v.us, QString::fromLatin1(v.pattern));
     case K::Check: return QStringLiteral("0");
     }
     return QString();

@@ -166,6 +166,27 @@ std::optional<double> convertUnitQuantity(double quantity, const QString& from, 
     return convertVolume(quantity * a.per, a.unit, b.unit) / b.per;
 }
 
+std::optional<UnitSum> addAcrossUnits(double held, const QString& heldUnits, double added, const QString& addedUnits)
+{
+    if (held == 0) return UnitSum{added, addedUnits};
+    const std::optional<double> one = convertUnitQuantity(1, heldUnits, addedUnits);
+    if (!one) return std::nullopt;
+    // The same unit keeps the spelling of the latest addition.
+    const bool inHeld = *one < 1;
+    const QString& units = inHeld ? heldUnits : addedUnits;
+    const double a = inHeld ? convertUnitQuantity(added, addedUnits, heldUnits).value_or(added) : added;
+    const double h = inHeld ? held : convertUnitQuantity(held, heldUnits, addedUnits).value_or(held);
+    return UnitSum{h + a, units};
+}
+
+UnitCost costPerUnit(UnitCost cost, const QString& from, const QString& to)
+{
+    // How many of `from` one `to` is: what one `to` costs, in costs per `from`.
+    const double factor = convertUnitQuantity(1, to, from).value_or(1);
+    if (factor == 1 || !(factor > 0)) return cost;
+    return {cost.amount * factor, kConvertedCostDigits};
+}
+
 QString notConvertedText(const QString& item, const QString& listedUnits, const QString& units)
 {
     return item + QStringLiteral(" is listed in ") + listedUnits + QStringLiteral(", which does not convert into ") + units;

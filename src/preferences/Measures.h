@@ -2,6 +2,7 @@
 // The fixed vocabulary of units and kinds, stored everywhere as a 16-bit index
 // into its list, and the two unit-conversion matrices.
 #include "common/StateReset.h"
+#include "common/TextRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,24 @@ double convertVolume(double quantity, int from, int to);
 // keeps the quantity. None where the two do not convert, as a teaspoon and a
 // gram, or a packet and a tube: such quantities are never added or subtracted.
 std::optional<double> convertUnitQuantity(double quantity, const QString& from, const QString& to);
+
+// One amount of a thing added to another amount of it in another unit, as
+// one sum: in the smaller of the two units where they convert, so that the
+// sum needs no more decimals than its parts (50 g and 0.025 Kg are 75 g;
+// 1 Kg and 1 Lbs are 3.2 Lbs, whichever comes first). Nothing held yet (0)
+// takes the added amount in its own unit. None where the units do not
+// convert (a teaspoon and grams): such amounts are never added. Every list
+// that adds amounts (the shopping list, its import, Check Inventory) adds by
+// this one rule.
+struct UnitSum {
+    double quantity = 0;
+    QString units;
+};
+std::optional<UnitSum> addAcrossUnits(double held, const QString& heldUnits, double added, const QString& addedUnits);
+// A cost per one `from` as a cost per one `to`: worked out anew, and then
+// shown at kConvertedCostDigits, where the units differ and convert; as it is
+// otherwise.
+UnitCost costPerUnit(UnitCost cost, const QString& from, const QString& to);
 
 // An amount a list holds in one unit that takes no addition in another:
 // "Irish Moss is listed in Tsp, which does not convert into g".

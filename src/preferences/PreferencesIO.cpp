@@ -149,8 +149,8 @@ const std::array<Entry, 95> kEntries = {{
 // store must not keep the program from starting.
 double readNumber(const Entry& e, const QString& text)
 {
-    const double fallback = parseStoredNumber(QString::fromLatin1(e.defaultText)).value_or(0);
-    const std::optional<double> v = parseStoredNumber(text);
+    const double fallback = parseFileNumber(QString::fromLatin1(e.defaultText)).value_or(0);
+    const std::optional<double> v = parseFileNumber(text);
     if (!v) return fallback;
     if (e.kind == Kind::Int16 && !fitsInt16(*v)) return fallback;
     return *v;
@@ -186,8 +186,8 @@ void saveSettings()
         switch (e.kind) {
         case Kind::Text: text = trimBlanks(p.*e.text); break;
         case Kind::Int16: text = QString::number(p.*e.whole); break;
-        case Kind::Real: text = storedNumber(p.*e.real); break;
-        case Kind::Percent: text = storedNumber(p.*e.real * 100.0); break;
+        case Kind::Real: text = fileNumber(roundSignificant(p.*e.real, 15)); break;
+        case Kind::Percent: text = fileNumber(roundSignificant(p.*e.real * 100.0, 15)); break;
         }
         store.save(kSection, QLatin1String(e.key), text);
     }

@@ -153,8 +153,8 @@ QString boxLoadText(const PropertiesBox& box, const Preferences& p)
 {
     switch (box.load) {
     case L::Trimmed: return trimBlanks(p.*box.text);
-    case L::Pattern: return formatNumber(p.*box.real, QString::fromLatin1(box.loadPattern));
-    case L::PatternPercent: return formatNumber(p.*box.real * 100.0, QString::fromLatin1(box.loadPattern));
+    case L::Pattern: return shownNumber(p.*box.real, QString::fromLatin1(box.loadPattern));
+    case L::PatternPercent: return shownNumber(p.*box.real * 100.0, QString::fromLatin1(box.loadPattern));
     case L::PlainNumber: return plainNumber(p.*box.real);
     case L::PlainPercent: return plainNumber(p.*box.real * 100.0);
     case L::WholeNumber: return QString::number(p.*box.whole);
@@ -167,7 +167,7 @@ QString boxLeaveText(const PropertiesBox& box, const QString& text)
     if (!box.leavePattern) return text;
     const std::optional<double> v = parseBoxNumber(text);
     if (!v) return text;
-    return formatNumber(*v, QString::fromLatin1(box.leavePattern));
+    return shownNumber(*v, QString::fromLatin1(box.leavePattern));
 }
 
 QString boxProblem(const PropertiesBox& box, const QString& text)

@@ -250,7 +250,7 @@ void frmProperties::buildUnitPage()
     chkUnixNames = new QCheckBox(QStringLiteral("Generate Unix-Compatible Filenames for Recipe Exports"), exports);
     // The zero amount in the desktop's own currency, as every cost shows.
     chkIncludeCost = new QCheckBox(QStringLiteral("Include Cost Information in Recipe Exports (when Cost > ") +
-                                       formatCurrency(0) + QLatin1Char(')'),
+                                       shownCurrency(0) + QLatin1Char(')'),
                                    exports);
     chkShortNames->setObjectName(QStringLiteral("chkShortNames"));
     chkUnixNames->setObjectName(QStringLiteral("chkUnixNames"));
@@ -805,7 +805,7 @@ void frmProperties::showWaterBox(const QString& control, double usValue)
     const PropertiesBox* info = findPropertiesBox(control);
     if (!unit || !info) return;
     const double shown = unit->rate ? waterMeasure_.rateFromGallonsPerPound(usValue) : waterMeasure_.volumeFromGallons(usValue);
-    const QString text = formatNumber(shown, QString::fromLatin1(info->loadPattern));
+    const QString text = shownNumber(shown, QString::fromLatin1(info->loadPattern));
     setBoxText(control, text);
     waterShown_.insert(control, {text, usValue});
 }

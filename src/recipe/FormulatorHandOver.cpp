@@ -77,8 +77,7 @@ std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
         m.quantity = wholeCell(grid, r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
         m.cost = grid.text(r, colCost);
-        m.costValue = grid.value(r, colCost);
-        m.costDigits = grid.costDigits(r);
+        m.costValue = grid.unitCost(r);
         m.targetPct = QString::number(shares[i]);
         m.color = wholeCell(grid, r, colColor);
         m.extraction = wholeCell(grid, r, colExtraction, NumberRange{0, 2});
@@ -94,8 +93,8 @@ FormulatorTargets formulatorTargets(const QString& ogCaption, const QString& col
     const bool computed = ogCaption != QLatin1String("N/A") && colorCaption != QLatin1String("N/A");
     if (computed) return {ogCaption, colorCaption};
     if (!style) return {QStringLiteral("1.036"), QStringLiteral("3.0")};
-    return {formatNumber((style->og.low + style->og.high) / 2, u"0.000"),
-            formatNumber((style->srm.low + style->srm.high) / 2, u"0.0")};
+    return {shownNumber((style->og.low + style->og.high) / 2, u"0.000"),
+            shownNumber((style->srm.low + style->srm.high) / 2, u"0.0")};
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // What the recipe window hands the malt formulator: its malt rows with each
 // malt's share of the malt weight as target percentage, and the targets of
 // gravity and colour.
+#include "common/TextRules.h"
 #include "recipe/StyleCheck.h"
 
 #include <QString>
@@ -18,8 +19,7 @@ struct HandOverMalt {
     QString quantity; // as the grid shows it
     int16_t unitIndex = 0;
     QString cost;     // currency text, as the grid shows it
-    double costValue = 0; // the cost itself
-    int costDigits = 15;  // the significant digits it is shown with
+    UnitCost costValue; // the cost itself, with the digits it is shown at
     QString targetPct; // share of the malt weight, whole percent; the shares sum to 100
     QString color;
     QString extraction;

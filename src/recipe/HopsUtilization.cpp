@@ -19,7 +19,7 @@ QString utilizationKey(int i) { return keys::utilization(i); }
 double readStored(const QString& key, double defaultValue, const QString& defaultText)
 {
     const QString text = platform::settings().get(kSection, key, defaultText);
-    return parseStoredNumber(text).value_or(defaultValue);
+    return parseFileNumber(text).value_or(defaultValue);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ int LoadHopsUtilization()
     for (int i = 1; i <= 18; ++i) hopsUtilTable[i] = kRagerCurve[static_cast<size_t>(i - 1)];
     hopsUtilTitle = platform::settings().get(kSection, keys::title, QStringLiteral("Rager"));
     for (int i = 1; i <= 18; ++i)
-        hopsUtilTable[i] = readStored(utilizationKey(i), hopsUtilTable[i], storedNumber(hopsUtilTable[i]));
+        hopsUtilTable[i] = readStored(utilizationKey(i), hopsUtilTable[i], fileNumber(hopsUtilTable[i]));
     const double mode = readStored(keys::gravityAdjustment, 1, QStringLiteral("1"));
     hopsGravityMode = fitsInt16(mode) ? toInt16(mode) : int16_t{1};
     hopsGravityFactor1 = readStored(keys::factor(1), 1.05, QStringLiteral("1.050"));
@@ -56,14 +56,14 @@ void saveHopsUtilization(const HopsUtilizationValues& values)
     store.save(kSection, keys::title, hopsUtilTitle);
     for (int i = 1; i <= 18; ++i) {
         hopsUtilTable[i] = values.table[static_cast<size_t>(i - 1)];
-        store.save(kSection, utilizationKey(i), storedNumber(hopsUtilTable[i]));
+        store.save(kSection, utilizationKey(i), fileNumber(hopsUtilTable[i]));
     }
     hopsGravityMode = values.gravityMode;
     store.save(kSection, keys::gravityAdjustment, QString::number(hopsGravityMode));
     double* factors[3] = {&hopsGravityFactor1, &hopsGravityFactor2, &hopsGravityFactor3};
     for (int i = 0; i < 3; ++i) {
         *factors[i] = values.factors[static_cast<size_t>(i)];
-        store.save(kSection, keys::factor(i + 1), storedNumber(*factors[i]));
+        store.save(kSection, keys::factor(i + 1), fileNumber(*factors[i]));
     }
     deriveHopsUtilization();
 }

@@ -24,16 +24,16 @@ GridRow fixedRow(std::initializer_list<const char*> cells)
 bool validUnit(int unit) { return unit >= 0 && unit < 4; }
 
 // How a number column shows its number in a row of the kind.
-QString shownNumber(int kind, int col, double v, int costDigits)
+QString cellTextOf(int kind, int col, double v, int costDigits)
 {
     switch (col) {
-    case colQuantity: return formatQuantity(v);
-    case colCost: return formatUnitCost(v, costDigits);
+    case colQuantity: return shownQuantity(v);
+    case colCost: return shownUnitCost({v, costDigits});
     case colExtraction:
-        if (kind == kindMalt) return formatNumber(v, u"0.000");
-        if (kind == kindHops) return formatNumber(v, u"0.0");
-        return formatNumber(v, u"0");
-    case colColor: return formatNumber(v, kind == kindHops ? u"0" : u"0.0");
+        if (kind == kindMalt) return shownNumber(v, u"0.000");
+        if (kind == kindHops) return shownNumber(v, u"0.0");
+        return shownNumber(v, u"0");
+    case colColor: return shownNumber(v, kind == kindHops ? u"0" : u"0.0");
     default: return plainNumber(v);
     }
 }
@@ -67,7 +67,7 @@ void IngredientGrid::reset()
     rows_.push_back(fixedRow({"-", "Other Ingredients", "Quantity", "Units", "Cost/Unit"}));
     rows_.push_back(fixedRow({"-", "Yeast", "Quantity", "Units", "Cost/Unit", "Attenuation"}));
     GridRow total = fixedRow({"-", "Estimated Total Cost"});
-    total.cells[colCost] = formatCurrency(0);
+    total.cells[colCost] = shownCurrency(0);
     rows_.push_back(total);
     row_ = 0;
     col_ = 1;
@@ -139,20 +139,23 @@ void IngredientGrid::setValue(int row, int col, double value)
     if (!isItemRow(row) || !isNumberColumn(col)) return;
     GridRow& r = rows_[static_cast<size_t>(row)];
     r.values[static_cast<size_t>(col)] = value;
-    const QString shown = shownNumber(sectionOf(row), col, value, r.costDigits);
+    const QString shown = cellTextOf(sectionOf(row), col, value, r.costDigits);
     if (r.cells[static_cast<size_t>(col)] == shown) return;
     r.cells[static_cast<size_t>(col)] = shown;
     Q_EMIT cellChanged(row, col);
 }
 
-void IngredientGrid::setUnitCost(int row, double cost, int digits)
+void IngredientGrid::setUnitCost(int row, UnitCost cost)
 {
     if (!isItemRow(row)) return;
-    rows_[static_cast<size_t>(row)].costDigits = digits;
-    setValue(row, colCost, cost);
+    rows_[static_cast<size_t>(row)].costDigits = cost.digits;
+    setValue(row, colCost, cost.amount);
 }
 
-int IngredientGrid::costDigits(int row) const { return isItemRow(row) ? rows_[static_cast<size_t>(row)].costDigits : 15; }
+UnitCost IngredientGrid::unitCost(int row) const
+{
+    return {value(row, colCost), isItemRow(row) ? rows_[static_cast<size_t>(row)].costDigits : kWholeCostDigits};
+}
 
 int IngredientGrid::rowData(int row) const { return validRow(row) ? rows_[static_cast<size_t>(row)].data : 0; }
 
@@ -207,7 +210,7 @@ bool IngredientGrid::addIngredient(int kind, const QString& name, double quantit
     c[colName] = QString(name).replace(QLatin1Char('\t'), QLatin1Char(' '));
     auto keep = [&](int col, double v) {
         item.values[static_cast<size_t>(col)] = v;
-        c[static_cast<size_t>(col)] = shownNumber(kind, col, v, item.costDigits);
+        c[static_cast<size_t>(col)] = cellTextOf(kind, col, v, item.costDigits);
     };
     keep(colQuantity, quantity);
     c[colUnit] = units[unitIndex];

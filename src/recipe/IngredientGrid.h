@@ -20,6 +20,7 @@
 // look of its cells (fixed rows bold on the button face, numbers right) is
 // part of the model.
 #include "common/ItemModels.h"
+#include "common/TextRules.h"
 
 #include <QObject>
 #include <QString>
@@ -102,9 +103,11 @@ public:
     double value(int row, int col) const;
     // Keeps a number in a number column of an item row; the cell shows it.
     void setValue(int row, int col, double value);
-    // The unit cost, shown at `digits` significant digits.
-    void setUnitCost(int row, double cost, int digits);
-    int costDigits(int row) const;
+    // The unit cost, shown at its digits.
+    void setUnitCost(int row, UnitCost cost);
+    // The unit cost of an item row with the digits it is shown at (value()'s
+    // reading of a typed text, shown whole).
+    UnitCost unitCost(int row) const;
     int rowData(int row) const;
     void setRowData(int row, int value);
     bool isRowHidden(int row) const override;

@@ -100,14 +100,14 @@ GravityResult computeGravity(const std::vector<GridRow>& rows, const GravityInpu
 
     out.attenuation = recipeAttenuation(rows, in.defaultAttenuation);
     out.color = mcu / gallons;
-    out.colorText = formatNumber(out.color, u"0.0;\\N\\/\\A;\\N\\/\\A");
+    out.colorText = shownNumber(out.color, u"0.0;\\N\\/\\A;\\N\\/\\A");
     out.gravityPoints = points / gallons;
     out.finalPoints = (1 - out.attenuation) * out.gravityPoints;
     const double g = out.gravityPoints;
     if (g != 0 && g <= 0.2) {
-        out.ogText = formatNumber(1 + g, u"0.000");
-        out.fgText = formatNumber(1 + out.finalPoints, u"0.000");
-        out.alcoholText = formatNumber((g - out.finalPoints) * 132.5, u"0.0");
+        out.ogText = shownNumber(1 + g, u"0.000");
+        out.fgText = shownNumber(1 + out.finalPoints, u"0.000");
+        out.alcoholText = shownNumber((g - out.finalPoints) * 132.5, u"0.0");
     } else {
         out.ogText = out.fgText = out.alcoholText = kNA;
     }
@@ -139,7 +139,7 @@ BitternessResult computeBitterness(const std::vector<GridRow>& rows, const Bitte
         ibu += oz * u * alpha * 7490 / (vf * cf);
     }
     out.ibu = ibu;
-    out.text = ibu == 0 ? kNA : formatNumber(ibu, u"0");
+    out.text = ibu == 0 ? kNA : shownNumber(ibu, u"0");
     out.tooBitter = ibu > 300;
     return out;
 }

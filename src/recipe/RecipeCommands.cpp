@@ -58,15 +58,15 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
                                 double hopMass)
 {
     WaterMgmtInputs in;
-    in.grainMass = formatNumber(grainWeight, u"0.0#");
+    in.grainMass = shownNumber(grainWeight, u"0.0#");
     in.grainWeight = grainWeight;
     in.hopMass = hopMass;
     in.boilTime = plainNumber(roundHalfEven(recipe.boilTime));
-    in.targetInitialVolume = formatNumber(recipe.initialVolume, u"0.0#");
-    in.targetFinalVolume = formatNumber(recipe.finalVolume, u"0.0#");
-    in.mashRate = formatNumber(recipe.mashRate, u"0.00");
-    in.spargeRate = formatNumber(recipe.spargeRate, u"0.00");
-    in.spargeTemp = formatNumber(recipe.spargeTemp, u"0");
+    in.targetInitialVolume = shownNumber(recipe.initialVolume, u"0.0#");
+    in.targetFinalVolume = shownNumber(recipe.finalVolume, u"0.0#");
+    in.mashRate = shownNumber(recipe.mashRate, u"0.00");
+    in.spargeRate = shownNumber(recipe.spargeRate, u"0.00");
+    in.spargeTemp = shownNumber(recipe.spargeTemp, u"0");
     in.addToKettle = QStringLiteral("0");
     in.addToPrimary = QStringLiteral("0");
     in.whole = {recipe.initialVolume, recipe.finalVolume, recipe.mashRate, recipe.spargeRate, recipe.spargeTemp};
@@ -104,8 +104,7 @@ std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid)
         line.quantity = grid.number(r, colQuantity).value_or(0);
         line.add = true;
         line.units = grid.text(r, colUnit);
-        line.unitCost = grid.value(r, colCost);
-        line.costDigits = grid.costDigits(r);
+        line.unitCost = grid.unitCost(r);
         line.unitIndex = static_cast<int16_t>(grid.rowData(r));
         lines.push_back(line);
     }

@@ -97,8 +97,7 @@ struct ShoppingListLine {
     double quantity = 0; // 0 when the cell holds no number (a typed text)
     bool add = true;     // added to a line of the same name
     QString units;
-    double unitCost = 0;
-    int costDigits = 15;   // the significant digits the recipe shows the unit cost with
+    UnitCost unitCost;     // with the digits the recipe shows it at
     int16_t unitIndex = 0; // the row's unit in its kind's unit list
 };
 

@@ -77,10 +77,10 @@ QString RecipeDocument::mashEfficiencyCaption() const
     // A recipe without a mash has no mash efficiency to show; a new recipe's
     // form shows the preferred one until a recipe or mash data comes in.
     const bool shown = data_.recipe.mashType != 0 || efficiencyWithoutMash_;
-    return shown ? formatNumber(data_.recipe.mashEfficiency, u"0") : QStringLiteral("N/A");
+    return shown ? shownNumber(data_.recipe.mashEfficiency, u"0") : QStringLiteral("N/A");
 }
 
-QString RecipeDocument::boilTimeCaption() const { return formatNumber(data_.recipe.boilTime, u"0"); }
+QString RecipeDocument::boilTimeCaption() const { return shownNumber(data_.recipe.boilTime, u"0"); }
 
 QList<StyleListEntry> RecipeDocument::styleList() const { return filteredStyleList(styleNamesOf()); }
 
@@ -151,7 +151,7 @@ void RecipeDocument::settle(unsigned what)
 void RecipeDocument::workOutCost()
 {
     recipeTotalCost_ = recipeCost(snapshotRows(grid_));
-    grid_.setText(grid_.lastRow(), colCost, formatCurrency(recipeTotalCost_));
+    grid_.setText(grid_.lastRow(), colCost, shownCurrency(recipeTotalCost_));
 }
 
 void RecipeDocument::workOutColor()
@@ -288,7 +288,7 @@ void RecipeDocument::fillFermentationForm(const RecipeRecord& r)
         f.ageingRow = StageBoxes{};
     } else {
         f.ageing = true;
-        f.ageingRow.duration = formatNumber(r.agingCount, u"0");
+        f.ageingRow.duration = shownNumber(r.agingCount, u"0");
         if (inList(timeUnits, r.agingUnits)) f.ageingRow.units = r.agingUnits;
         f.ageingRow.temp = agingTempText(r.agingTemp);
     }
@@ -334,11 +334,11 @@ void RecipeDocument::populateRecipeForm(const RecipeData& recipe)
     if (r.mashType == 0) r.mashEfficiency = defaultSettings.MashEff;
 
     // 6. The stored results, shown until they are worked out again below.
-    results_.color = formatNumber(r.color, u"0.0");
-    results_.ibu = formatNumber(r.bitterness, u"0.0");
-    results_.og = formatNumber(r.originalGravity, u"0.000");
-    results_.fg = formatNumber(r.finalGravity, u"0.000");
-    results_.alcohol = formatNumber(r.alcohol, u"0.0");
+    results_.color = shownNumber(r.color, u"0.0");
+    results_.ibu = shownNumber(r.bitterness, u"0.0");
+    results_.og = shownNumber(r.originalGravity, u"0.000");
+    results_.fg = shownNumber(r.finalGravity, u"0.000");
+    results_.alcohol = shownNumber(r.alcohol, u"0.0");
 
     // 7, 8. Ingredients in stored order, then their cost.
     const int items = std::clamp<int>(r.itemCount, 0, kMaxRecipeItems);
@@ -408,8 +408,9 @@ void RecipeDocument::addIngredients(const std::vector<NewIngredient>& items)
 {
     if (items.empty()) return;
     for (const NewIngredient& i : items)
-        if (AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost, i.characteristic, i.colorOrBoilTime, i.mash))
-            grid_.setUnitCost(grid_.row(), i.unitCost, i.costDigits);
+        if (AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost.amount, i.characteristic, i.colorOrBoilTime,
+                          i.mash))
+            grid_.setUnitCost(grid_.row(), i.unitCost);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -417,8 +418,9 @@ void RecipeDocument::replaceMalts(const std::vector<NewIngredient>& malts)
 {
     while (grid_.rows() > 1 && grid_.isItemRow(1)) grid_.removeItemRow(1);
     for (const NewIngredient& m : malts)
-        if (AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost, m.characteristic, m.colorOrBoilTime, m.mash))
-            grid_.setUnitCost(grid_.row(), m.unitCost, m.costDigits);
+        if (AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost.amount, m.characteristic, m.colorOrBoilTime,
+                          m.mash))
+            grid_.setUnitCost(grid_.row(), m.unitCost);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -512,7 +514,7 @@ WeightUnitChange RecipeDocument::setIngredientUnit(int row, int unitIndex, doubl
         if (oldUnit == unitIndex)
             grid_.setValue(row, colCost, change.unitCost);
         else
-            grid_.setUnitCost(row, change.unitCost, kConvertedCostDigits);
+            grid_.setUnitCost(row, {change.unitCost, kConvertedCostDigits});
     }
     touch(kindTouch(kind) | touchCost | markChanged);
     return change;

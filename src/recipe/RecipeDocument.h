@@ -79,11 +79,10 @@ struct NewIngredient {
     QString name;
     double quantity = 0;
     int16_t unitIndex = 0;
-    double unitCost = 0;
+    UnitCost unitCost;
     double characteristic = 0;
     double colorOrBoilTime = 0;
     int16_t mash = 0;
-    int costDigits = 15; // the significant digits the unit cost is shown with
 };
 
 // Where the document's recipe is kept: the recipe library answers for it.

@@ -15,9 +15,9 @@ StageBoxes stageBoxes(double duration, int16_t units, double temp, int16_t vesse
 {
     StageBoxes b;
     if (!(duration > 0)) return b;
-    b.duration = formatNumber(duration, u"0");
+    b.duration = shownNumber(duration, u"0");
     b.units = inList(timeUnits, units);
-    b.temp = temp == kNoTemperature ? QString() : formatNumber(temp, u"0");
+    b.temp = temp == kNoTemperature ? QString() : shownNumber(temp, u"0");
     b.vessel = inList(fermenterMaterials, vessel);
     return b;
 }
@@ -44,7 +44,7 @@ AgingFields agingFields(bool checked, const QString& count, int16_t units, const
     return f;
 }
 
-QString agingTempText(double agingTemp) { return agingTemp == kNoTemperature ? QString() : formatNumber(agingTemp, u"0"); }
+QString agingTempText(double agingTemp) { return agingTemp == kNoTemperature ? QString() : shownNumber(agingTemp, u"0"); }
 
 int16_t firstSetOption(const std::array<bool, 4>& set)
 {

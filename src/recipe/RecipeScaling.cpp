@@ -83,7 +83,7 @@ void scaleIngredientRows(IngredientGrid& grid, double factor, int unitSystem, bo
             // The cost per unit follows the unit, kept whole and shown at three
             // digits where it changed; the recipe's cost scales through the quantity.
             if (conversion != 1)
-                grid.setUnitCost(row, grid.value(row, colCost) / conversion, kConvertedCostDigits);
+                grid.setUnitCost(row, {grid.value(row, colCost) / conversion, kConvertedCostDigits});
             grid.setText(row, colUnit, weightUnits.value(newUnit));
             grid.setRowData(row, newUnit);
         } else if (section <= kindYeast) {

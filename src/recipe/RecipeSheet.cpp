@@ -85,7 +85,7 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
     labelled(t, QStringLiteral("Alcohol (%)"), 2.5, d.alcohol + QLatin1Char('%'));
     const QString style = trimBlanks(r.styleName);
     if (!style.isEmpty()) labelled(t, QStringLiteral("Beer Style"), 2.5, style);
-    if (d.totalCost >= 0.01) labelled(t, QStringLiteral("Approx Recipe Cost"), 2.5, formatCurrency(d.totalCost));
+    if (d.totalCost >= 0.01) labelled(t, QStringLiteral("Approx Recipe Cost"), 2.5, shownCurrency(d.totalCost));
     feed(t, 1);
 
     t.setCurrentX(leftMargin);
@@ -120,9 +120,9 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
             QLatin1Char(' ') + volumeUnit + QLatin1Char('/') + weightUnits.value(d.grainUnit) + QStringLiteral(" of grain");
         auto water = [&](double volume) {
             return volume <= 0 ? QStringLiteral("<Unknown Quantity> ") + volumeUnit
-                               : formatNumber(volume, u"0.0") + QLatin1Char(' ') + volumeUnit;
+                               : shownNumber(volume, u"0.0") + QLatin1Char(' ') + volumeUnit;
         };
-        valueAt(t, QStringLiteral("Mash Water Rate:"), 2.75, formatNumber(r.mashRate, u"0.00") + perGrain);
+        valueAt(t, QStringLiteral("Mash Water Rate:"), 2.75, shownNumber(r.mashRate, u"0.00") + perGrain);
         feed(t, 1);
         valueAt(t, QStringLiteral("Mash Water Volume:"), 2.75, water(r.mashRate * d.mashGrainWeight));
         feed(t, 2);
@@ -140,8 +140,8 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
             if (!(r.mashTime[k] > 0)) continue;
             printRow(t,
                      {{leftMargin, mashStepName(measure.temperatureToFahrenheit(r.mashTemp[k]))},
-                      {2.75, formatNumber(r.mashTemp[k], u"0")},
-                      {3.5, formatNumber(r.mashTime[k], u"0")},
+                      {2.75, shownNumber(r.mashTemp[k], u"0")},
+                      {3.5, shownNumber(r.mashTime[k], u"0")},
                       {4.25, r.mashComments[k]}},
                      RowFit::Cut);
             feed(t, 1);
@@ -150,12 +150,12 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         t.setCurrentX(leftMargin);
         underlined(t, QStringLiteral("Sparge Instructions:"));
         feed(t, 1);
-        valueAt(t, QStringLiteral("Sparge Rate:"), 2.75, formatNumber(r.spargeRate, u"0.00") + perGrain);
+        valueAt(t, QStringLiteral("Sparge Rate:"), 2.75, shownNumber(r.spargeRate, u"0.00") + perGrain);
         feed(t, 1);
         valueAt(t, QStringLiteral("Sparge Water Volume:"), 2.75, water(r.spargeRate * d.mashGrainWeight));
         feed(t, 1);
         valueAt(t, QStringLiteral("Sparge Water Temperature:"), 2.75, r.spargeTemp <= 0 ? QStringLiteral("<Unknown Temperature>")
-                                      : formatNumber(r.spargeTemp, u"0") + tempUnit);
+                                      : shownNumber(r.spargeTemp, u"0") + tempUnit);
         feed(t, 2);
     }
 
@@ -167,10 +167,10 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         const auto k = static_cast<size_t>(i);
         if (!(r.fermentDuration[k] > 0)) continue;
         anyStage = true;
-        valueAt(t, fermentStages.value(i) + QStringLiteral(": "), 1.75, formatNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + timeUnits.value(r.fermentUnits[k]) +
+        valueAt(t, fermentStages.value(i) + QStringLiteral(": "), 1.75, shownNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + timeUnits.value(r.fermentUnits[k]) +
                         (r.fermentTemp[k] == kNoTemperature
                              ? QString()
-                             : QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit) +
+                             : QStringLiteral(" at ") + shownNumber(r.fermentTemp[k], u"0") + tempUnit) +
                         QStringLiteral(" in ") +
                         fermenterMaterials.value(r.fermentVessel[k]));
         feed(t, 1);
@@ -196,7 +196,7 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         t.setCurrentX(leftMargin);
         underlined(t, QStringLiteral("Aging/Lagering Data:"));
         feed(t, 1);
-        QString ageing = QStringLiteral("After Fermentation, Age/Lager for ") + formatNumber(val(d.ageingValue), u"0") +
+        QString ageing = QStringLiteral("After Fermentation, Age/Lager for ") + shownNumber(val(d.ageingValue), u"0") +
                          QLatin1Char(' ') + d.ageingUnit;
         if (!d.ageingTemp.isEmpty()) ageing += QStringLiteral(" at ") + d.ageingTemp + tempUnit;
         at(t, leftMargin, ageing);

@@ -61,8 +61,8 @@ void convertRecipeFigures(RecipeRecord& r, const RecipeMeasure& from, const Reci
 
 QString recipeVolumeText(double volume)
 {
-    const QString upToThousandths = formatNumber(volume, u"0.0##");
-    return wholeNumberText(volume, u"0.0##") == upToThousandths ? upToThousandths : formatNumber(volume, u"0.0");
+    const QString upToThousandths = shownNumber(volume, u"0.0##");
+    return shownNumberWhole(volume, u"0.0##") == upToThousandths ? upToThousandths : shownNumber(volume, u"0.0");
 }
 
 QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to)
@@ -229,7 +229,7 @@ QList<StyleListEntry> filteredStyleList(const QList<std::pair<int, QString>>& st
 
 QString extractionPercentCaption(double extraction)
 {
-    if (extraction >= 1.0 && extraction < 2.0) return formatNumber((extraction - 1.0) / 0.047, u"(0%)");
+    if (extraction >= 1.0 && extraction < 2.0) return shownNumber((extraction - 1.0) / 0.047, u"(0%)");
     return QStringLiteral("(0%)");
 }
 

@@ -70,12 +70,12 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
 FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe)
 {
     FermentationPlanText plan;
-    if (recipe.fermentDuration[1] > 0) plan.secondaryDuration = formatNumber(recipe.fermentDuration[1], u"0");
+    if (recipe.fermentDuration[1] > 0) plan.secondaryDuration = shownNumber(recipe.fermentDuration[1], u"0");
     plan.age = recipe.agingCount >= 1;
     if (plan.age) {
-        plan.ageDuration = formatNumber(recipe.agingCount, u"0");
+        plan.ageDuration = shownNumber(recipe.agingCount, u"0");
         if (recipe.agingUnits >= 0 && recipe.agingUnits < timeUnits.size()) plan.ageUnits = timeUnits[recipe.agingUnits];
-        if (recipe.agingTemp != -9999.0) plan.ageTemp = formatNumber(recipe.agingTemp, u"0");
+        if (recipe.agingTemp != -9999.0) plan.ageTemp = shownNumber(recipe.agingTemp, u"0");
     }
     return plan;
 }
@@ -347,7 +347,7 @@ private:
             return QString();
         }
         const int count = std::max(1, static_cast<int>(n));
-        return formatNumber(count, u"0") + (metric_ ? QStringLiteral(" Liter") : QStringLiteral(" Quart")) +
+        return shownNumber(count, u"0") + (metric_ ? QStringLiteral(" Liter") : QStringLiteral(" Quart")) +
                (count > 1 ? QStringLiteral("s") : QString());
     }
 

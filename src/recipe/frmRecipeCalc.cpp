@@ -169,7 +169,7 @@ void frmRecipe::txtQty_LostFocus()
     if (currentItemType < 0 || !txtQty->isEnabled()) return;
     // The decimals a small amount needs: a box that shows the row's quantity
     // shows it again, and the row keeps its number.
-    txtQty->setText(formatQuantity(boxValue(txtQty->text())));
+    txtQty->setText(shownQuantity(boxValue(txtQty->text())));
 }
 
 void frmRecipe::txtCost_LostFocus()
@@ -178,14 +178,14 @@ void frmRecipe::txtCost_LostFocus()
     // A box that shows the row's cost as the row shows it leaves it whole (a
     // converted cost shows three digits of it).
     if (const std::optional<double> kept = grid_.number(currentRow, colCost);
-        kept && txtCost->text() == formatUnitCost(*kept, grid_.costDigits(currentRow))) {
+        kept && txtCost->text() == shownUnitCost({*kept, grid_.unitCost(currentRow).digits})) {
         currentUnitCost = *kept;
         return;
     }
     // An emptied or garbled box returns to the last valid cost.
     if (const std::optional<double> cost = parseBoxNumber(txtCost->text())) currentUnitCost = *cost;
     // As many decimals as the cost needs: the grid and the total take it.
-    txtCost->setText(formatUnitCost(currentUnitCost));
+    txtCost->setText(shownUnitCost(currentUnitCost));
 }
 
 void frmRecipe::txtExtraction_LostFocus()
@@ -194,12 +194,12 @@ void frmRecipe::txtExtraction_LostFocus()
     const QString t = txtExtraction->text();
     const double v = parseBoxNumber(t, currentItemType == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100}).value_or(val(t));
     switch (currentItemType) {
-    case kindMalt: txtExtraction->setText(formatNumber(v, u"0.000")); break;
-    case kindHops: txtExtraction->setText(formatNumber(v, u"0.0")); break;
+    case kindMalt: txtExtraction->setText(shownNumber(v, u"0.000")); break;
+    case kindHops: txtExtraction->setText(shownNumber(v, u"0.0")); break;
     case kindYeast:
         // An attenuation no yeast reaches gives way to the preferred one.
         txtExtraction->setText(
-            formatNumber(v < 50 || v > 95 ? defaultSettings.YeastAttenuation * 100 : v, u"0"));
+            shownNumber(v < 50 || v > 95 ? defaultSettings.YeastAttenuation * 100 : v, u"0"));
         break;
     default: break;
     }
@@ -210,19 +210,19 @@ void frmRecipe::txtColor_LostFocus()
     if (!txtColor->isEnabled() || txtColor->isHidden()) return;
     const double v = boxValue(txtColor->text());
     if (currentItemType == kindMalt)
-        txtColor->setText(formatNumber(v, u"0.0"));
+        txtColor->setText(shownNumber(v, u"0.0"));
     else if (currentItemType == kindHops)
-        txtColor->setText(formatNumber(v, u"0"));
+        txtColor->setText(shownNumber(v, u"0"));
 }
 
 void frmRecipe::txtFermentVolume_LostFocus()
 {
-    txtFermentVolume->setText(wholeNumberText(boxValue(txtFermentVolume->text()), u"0.0"));
+    txtFermentVolume->setText(shownNumberWhole(boxValue(txtFermentVolume->text()), u"0.0"));
 }
 
 void frmRecipe::txtInitalBoilVolume_LostFocus()
 {
-    txtInitalBoilVolume->setText(wholeNumberText(boxValue(txtInitalBoilVolume->text()), u"0.0"));
+    txtInitalBoilVolume->setText(shownNumberWhole(boxValue(txtInitalBoilVolume->text()), u"0.0"));
 }
 
 // ---------------------------------------------------------------------------
@@ -235,11 +235,11 @@ void frmRecipe::stepBox(QLineEdit* box, double step, bool up, QStringView format
     // needs; neither goes below nothing.
     auto show = [&](double v) {
         if (currency)
-            box->setText(formatUnitCost(std::max(v, 0.0)));
+            box->setText(shownUnitCost(std::max(v, 0.0)));
         else if (box == txtQty)
-            box->setText(formatQuantity(std::max(v, 0.0)));
+            box->setText(shownQuantity(std::max(v, 0.0)));
         else
-            box->setText(formatNumber(v, format));
+            box->setText(shownNumber(v, format));
     };
     if (up) {
         show(value + step);

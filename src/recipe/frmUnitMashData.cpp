@@ -144,7 +144,7 @@ void frmUnitMashData::showRecipe(const RecipeRecord& r)
     selectIndex(cboRecipeUnitType, r.recipeUnitType);
     selectIndex(cboRecipeVolumeUnits, r.recipeVolumeUnits);
     selectIndex(cboMashType, r.mashType);
-    txtBoilTime->setText(formatNumber(r.boilTime, u"0"));
+    txtBoilTime->setText(shownNumber(r.boilTime, u"0"));
 }
 
 void frmUnitMashData::cboRecipeUnitType_Click()
@@ -170,7 +170,7 @@ void frmUnitMashData::cboMashType_Click()
     if (eff >= 25 && eff <= 100)
         txtMashEfficiency->setText(strNumber(eff).trimmed());
     else
-        txtMashEfficiency->setText(formatNumber(defaultSettings.MashEff, u"0"));
+        txtMashEfficiency->setText(shownNumber(defaultSettings.MashEff, u"0"));
 }
 
 void frmUnitMashData::cmdOK_Click()

@@ -45,7 +45,7 @@ int zoomNumber(QStringView text)
     return clampedInt(std::floor(val(text)), -1000000, 1000000);
 }
 
-QString zoomText(double factor) { return formatNumber(factor, u"0%"); }
+QString zoomText(double factor) { return shownNumber(factor, u"0%"); }
 
 QString fitZoomText(int viewPortTwips, double paperInches)
 {

@@ -101,13 +101,13 @@ int16_t scaledDrawWidth(int16_t width)
 QString padLeft(double value, const QString& format, int16_t width)
 {
     if (width <= 0) return QString();
-    const QString padded = QString(12, QLatin1Char(' ')) + formatNumber(value, format);
+    const QString padded = QString(12, QLatin1Char(' ')) + shownNumber(value, format);
     return padded.right(width);
 }
 
 void printRightAligned(DrawTarget& target, double value, const QString& format, double rightX)
 {
-    const QString text = formatNumber(value, format);
+    const QString text = shownNumber(value, format);
     const double width = target.textWidth(text);
     if (width < rightX) target.setCurrentX(rightX - width);
     target.print(text, false);

@@ -98,7 +98,7 @@ std::optional<QPageLayout> rememberedLayout()
         double m[4];
         bool ok = true;
         for (int i = 0; i < 4 && ok; ++i) {
-            const std::optional<double> v = parseStoredNumber(parts[i]);
+            const std::optional<double> v = parseFileNumber(parts[i]);
             ok = v && *v >= 0 && *v < 1000;
             m[i] = ok ? *v : 0;
         }
@@ -119,7 +119,7 @@ void rememberLayout(const QPageLayout& layout)
     st.save(keys::section, keys::orientation,
             layout.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
     st.save(keys::section, keys::margins,
-            QStringList{storedNumber(m.left()), storedNumber(m.top()), storedNumber(m.right()), storedNumber(m.bottom())}
+            QStringList{fileNumber(m.left()), fileNumber(m.top()), fileNumber(m.right()), fileNumber(m.bottom())}
                 .join(QLatin1Char(',')));
 }
 

@@ -71,14 +71,14 @@ void connectRecipe()
 
     r.addShoppingListItem = [](const ShoppingListLine& line) {
         return frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units,
-                                                   line.unitCost, line.costDigits);
+                                                   line.unitCost);
     };
     r.calcShoppingListTotalCost = [] { frmShoppingLst::instance()->calcTotalCost(); };
     r.showShoppingList = [] { frmShoppingLst::instance()->showWindow(); };
     r.checkInventories = [](QWidget* owner, const std::vector<ShoppingListLine>& lines) {
         frmInvCheck check(owner);
         for (const ShoppingListLine& line : lines)
-            check.addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost, line.costDigits);
+            check.addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
         check.showModal();
     };
     r.showInventoryForAdding = [] { frmInventory::instance()->showForAdding(); };

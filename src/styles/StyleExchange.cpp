@@ -40,7 +40,7 @@ QString joinRange(const std::array<double, 2>& p)
 
 } // namespace
 
-QString styleNumberText(double value) { return trimBlanks(strNumber(value)); }
+QString styleNumberText(double value) { return fileGeneralNumber(value); }
 
 // ---------------------------------------------------------------------------
 // Field reader

@@ -23,7 +23,8 @@ enum class StyleCsvFormat { StyleCsvFile, OldStyleCsvFile };
 inline const QString kStyleCsvFileFirstLine = QStringLiteral("Beer Styles 2");
 inline const QString kOldStyleCsvFileFirstLine = QStringLiteral("Beer Styles");
 
-// Number text of the exchange files: ".998", "12", "-1".
+// Number text of the exchange files, whole (it reads back as the very same
+// number): ".998", "12", "-1".
 QString styleNumberText(double value);
 
 // Reads the fields of the file's records (CsvRecordReader) one at a time; an

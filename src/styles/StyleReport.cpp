@@ -31,7 +31,7 @@ void printStyleReportHeader(DrawTarget& target)
 QString pair(const std::array<double, 2>& p, const char* pattern)
 {
     const QString f = QString::fromLatin1(pattern);
-    return formatNumber(p[0], f) + QLatin1Char('-') + formatNumber(p[1], f);
+    return shownNumber(p[0], f) + QLatin1Char('-') + shownNumber(p[1], f);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ const QString kFilter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.tx
 QString rangeText(const std::array<double, 2>& p, const QString& pattern)
 {
     if (pattern.isEmpty()) return plainNumber(p[0]) + QLatin1Char('-') + plainNumber(p[1]);
-    return formatNumber(p[0], pattern) + QLatin1Char('-') + formatNumber(p[1], pattern);
+    return shownNumber(p[0], pattern) + QLatin1Char('-') + shownNumber(p[1], pattern);
 }
 
 FileDialogRequest styleFileRequest(const QString& title, const QString& fileName)

@@ -142,8 +142,8 @@ void frmEditBeerStyle::fillFrom(int p)
     txtBeerStyle->setText(trimBlanks(s.styleName));
     for (int k = 1; k <= 2; ++k) {
         const size_t e = static_cast<size_t>(k - 1);
-        txtOG[static_cast<size_t>(k)]->setText(formatNumber(s.og[e], u"0.000"));
-        txtFG[static_cast<size_t>(k)]->setText(formatNumber(s.fg[e], u"0.000"));
+        txtOG[static_cast<size_t>(k)]->setText(shownNumber(s.og[e], u"0.000"));
+        txtFG[static_cast<size_t>(k)]->setText(shownNumber(s.fg[e], u"0.000"));
         txtIBU[static_cast<size_t>(k)]->setText(plainNumber(s.ibu[e]));
         txtSRM[static_cast<size_t>(k)]->setText(plainNumber(s.srm[e]));
         txtABV[static_cast<size_t>(k)]->setText(plainNumber(s.abv[e]));
@@ -168,7 +168,7 @@ void frmEditBeerStyle::rangeBox_LostFocus(QLineEdit* box)
     if (gravity) range = {0.95, 1.3};
     else if (box == txtIBU[1] || box == txtIBU[2]) range = {0, 200};
     if (const auto v = parseBoxNumber(box->text(), range)) {
-        const QString shown = formatNumber(*v, gravity ? u"0.000" : u"0.0");
+        const QString shown = shownNumber(*v, gravity ? u"0.000" : u"0.0");
         if (shown != box->text()) box->setText(shown);
     }
 }

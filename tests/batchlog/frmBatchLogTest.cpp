@@ -10,6 +10,7 @@
 #include "services/Printing.h"
 #include "services/ShowHelp.h"
 #include "services/frmPreview.h"
+#include "support/RandomValues.h"
 #include "support/RecordingDrawTarget.h"
 
 #include <QCalendarWidget>
@@ -200,6 +201,88 @@ TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
     ASSERT_TRUE(readBatchLogRecord(1, back));
     EXPECT_EQ(back.mashTime[12], 17);
     EXPECT_EQ(back.mashTemp[12], 152.5);
+}
+
+// Random stored logs on the five desktops, opened in the editor and saved
+// as they are: every number comes back as it was stored, those typed with one
+// to five decimals and those worked out (a grain weight from pounds, a
+// temperature from Fahrenheit) alike.
+TEST_F(frmBatchLogTest, AStoredLogOpenedAndSavedKeepsItsNumbers)
+{
+    RandomValues random(kPropertySeed + 4);
+    auto positive = [&random](double below) {
+        const double v = random.typed(5, below);
+        return v > 0 ? v : below / 7;
+    };
+    auto celsius = [&random](double fahrenheit) { return random.chance(30) ? (fahrenheit - 32) * 5 / 9 : fahrenheit; };
+    auto gravity = [&random] { return 1 + random.withDecimals(static_cast<int>(random.whole(3, 4)), 0.1); };
+    frmBatchLog* f = startNew();
+    int logs = 0;
+    for (const char* desktop : kExportDesktops) {
+        useRegional(desktop);
+        for (int round = 0; round < 4; ++round, ++logs) {
+            SCOPED_TRACE(std::string(desktop) + ", log " + std::to_string(round));
+            BatchLogRec rec = newBatchLogRecord(4, 1, "May-03-2008", positive(20) * 0.45359237);
+            for (int i = 0; i < 4; ++i) {
+                rec.mashTime[i] = positive(90);
+                rec.mashTemp[i] = celsius(positive(170));
+                rec.mashInfusion[i] = random.chance(30) ? 0 : positive(5);
+            }
+            // Now and then a volume that shows as 0.0 and is kept all the same.
+            rec.spargeVolume = random.chance(20) ? positive(0.004) : positive(10) / 3.785411784;
+            rec.spargeTemp = celsius(positive(180));
+            rec.initialBoilVolume = positive(10);
+            rec.mashGravity = gravity();
+            rec.mashGravityTemp = celsius(positive(160));
+            rec.boilTime = positive(120);
+            rec.kraeusenVolume = positive(2);
+            rec.fermentVolume = positive(10);
+            rec.fermentGravity = gravity();
+            rec.fermentGravityTemp = celsius(positive(80));
+            rec.pitchTemp = celsius(positive(80));
+            rec.readingCount = 3;
+            for (int i = 1; i <= rec.readingCount; ++i) {
+                rec.readingType[i] = static_cast<int16_t>(i - 1);
+                rec.readingDate[i] = fixedField(QStringLiteral("May-10-2008"), 11);
+                rec.readingTemp[i] = celsius(40 + positive(40)); // a reading above 0 has a temperature
+                rec.readingGravity[i] = gravity();
+            }
+            rec.mashVolume = positive(10);
+            rec.qtyProduced = {positive(60), positive(3)};
+            rec.containerCapacity = {positive(1), positive(20)};
+            rec.containerUnits = {1, 4};
+            ASSERT_EQ(writeBatchLogRecord(1, rec), 0);
+            listRecipeLogs();
+            batchLog().openLog(QStringLiteral("B1"));
+            f->mnuFileSave_Click();
+            BatchLogRec back;
+            ASSERT_TRUE(readBatchLogRecord(1, back));
+            EXPECT_EQ(back.mashTime, rec.mashTime);
+            EXPECT_EQ(back.mashTemp, rec.mashTemp);
+            EXPECT_EQ(back.mashInfusion, rec.mashInfusion);
+            const std::pair<const char*, std::pair<double, double>> figures[] = {
+                {"sparge volume", {rec.spargeVolume, back.spargeVolume}},
+                {"sparge temperature", {rec.spargeTemp, back.spargeTemp}},
+                {"boil volume", {rec.initialBoilVolume, back.initialBoilVolume}},
+                {"mash gravity", {rec.mashGravity, back.mashGravity}},
+                {"its temperature", {rec.mashGravityTemp, back.mashGravityTemp}},
+                {"boil time", {rec.boilTime, back.boilTime}},
+                {"kraeusen volume", {rec.kraeusenVolume, back.kraeusenVolume}},
+                {"fermenter volume", {rec.fermentVolume, back.fermentVolume}},
+                {"fermenter gravity", {rec.fermentGravity, back.fermentGravity}},
+                {"its temperature", {rec.fermentGravityTemp, back.fermentGravityTemp}},
+                {"pitching temperature", {rec.pitchTemp, back.pitchTemp}},
+                {"mash volume", {rec.mashVolume, back.mashVolume}},
+                {"grain", {rec.grainWeight, back.grainWeight}},
+            };
+            for (const auto& [name, pair] : figures) EXPECT_EQ(pair.second, pair.first) << name;
+            EXPECT_EQ(back.readingTemp, rec.readingTemp);
+            EXPECT_EQ(back.readingGravity, rec.readingGravity);
+            EXPECT_EQ(back.qtyProduced, rec.qtyProduced);
+            EXPECT_EQ(back.containerCapacity, rec.containerCapacity);
+        }
+    }
+    EXPECT_EQ(logs, 20);
 }
 
 TEST_F(frmBatchLogTest, NumericBoxRules)

@@ -33,7 +33,7 @@ protected:
     static QStringList texts(const std::array<double, 18>& curve)
     {
         QStringList out;
-        for (double v : curve) out << formatNumber(v, u"0.0");
+        for (double v : curve) out << shownNumber(v, u"0.0");
         return out;
     }
     // The invariant every commit keeps.
@@ -45,7 +45,7 @@ protected:
             const double v = val(t);
             EXPECT_GE(v, 0.0) << i;
             EXPECT_LE(v, 40.0) << i;
-            EXPECT_EQ(t, formatNumber(v, u"#0.0")) << i;
+            EXPECT_EQ(t, shownNumber(v, u"#0.0")) << i;
             EXPECT_GE(v, previous) << i;
             previous = v;
         }
@@ -270,7 +270,7 @@ TEST_F(HopsCurveEditTest, RandomEditsKeepTheInvariants)
     for (int n = 0; n < 200; ++n) {
         const int r = row(rng);
         e.beginCellEdit(r);
-        e.endCellEdit(r, formatNumber(value(rng), u"0.00"));
+        e.endCellEdit(r, shownNumber(value(rng), u"0.00"));
         expectValidCurve(e);
         if (n % 50 == 0) e.applyPreset(static_cast<HopsPreset>(n / 50 % 4));
     }

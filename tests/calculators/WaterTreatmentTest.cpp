@@ -155,7 +155,7 @@ TEST_F(WaterTreatmentTest, ASaltWeighedInAnotherWeightUnitIsConvertedToGrams)
         t.load(5.0, 1);
         t.loadRecipeSalts(grid);
         EXPECT_EQ(t.grams[Gypsum], c.grams) << c.unit;
-        EXPECT_EQ(t.tsp[Gypsum], formatNumber(val(QString(c.grams)) / 4.8, u"0.0; ; ")) << c.unit;
+        EXPECT_EQ(t.tsp[Gypsum], shownNumber(val(QString(c.grams)) / 4.8, u"0.0; ; ")) << c.unit;
     }
 }
 

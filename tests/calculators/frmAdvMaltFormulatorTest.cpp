@@ -88,8 +88,8 @@ TEST_F(frmAdvMaltFormulatorTest, ADecimalCommaDesktopShowsAndReadsItsOwnNumbers)
     EXPECT_EQ(w->txtCompOG->text(), "1,000");
     EXPECT_EQ(w->txtCompColor->text(), "0,0");
     EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 5,0 US Gallons");
-    w->addMalt("Pale", "0", 0, formatCurrency(1), "90", "2", "1,037", "Yes");
-    w->addMalt("Crystal", "0", 0, formatCurrency(1.5), "10", "60", "1,034", "Yes");
+    w->addMalt("Pale", "0", 0, shownCurrency(1), "90", "2", "1,037", "Yes");
+    w->addMalt("Crystal", "0", 0, shownCurrency(1.5), "10", "60", "1,034", "Yes");
     w->lvMalts_Click();
     w->mnuComputeOG->trigger();
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();

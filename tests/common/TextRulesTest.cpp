@@ -2,6 +2,7 @@
 #include "common/TextRules.h"
 #include "support/QvTest.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -87,7 +88,7 @@ TEST_F(TextRulesTest, DisplayPatterns)
     // Twice: a pattern met again, after many others, formats as the first time.
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& c : cases)
-            EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+            EXPECT_EQ(shownNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
                 << c.value << " under " << c.pattern << ", pass " << pass;
 }
 
@@ -152,23 +153,23 @@ TEST_F(TextRulesTest, StrictReading)
 TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
 {
     test::useGermanRegional();
-    EXPECT_EQ(formatNumber(1234.5, u"#,##0.00"), QStringLiteral("1.234,50"));
-    EXPECT_EQ(formatCurrency(1234.5), QStringLiteral("1.234,50 €"));
-    EXPECT_EQ(formatCurrency(-2), QStringLiteral("-2,00 €"));
+    EXPECT_EQ(shownNumber(1234.5, u"#,##0.00"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(shownCurrency(1234.5), QStringLiteral("1.234,50 €"));
+    EXPECT_EQ(shownCurrency(-2), QStringLiteral("-2,00 €"));
     EXPECT_DOUBLE_EQ(*parseStrict(u"1.234,50 €"), 1234.5);
     EXPECT_FALSE(parseStrict(u"1.5").has_value()) << "a point that groups no three digits";
     // Lenient reading takes "." and the regional sign as the point, so what a
     // box shows reads back as the same number.
     for (const double v : {1.05, 18.9, 0.5, 72.0}) {
-        EXPECT_DOUBLE_EQ(val(formatNumber(v, u"0.000")), v);
-        EXPECT_DOUBLE_EQ(val(formatNumber(v, u"0.0#")), v);
+        EXPECT_DOUBLE_EQ(val(shownNumber(v, u"0.000")), v);
+        EXPECT_DOUBLE_EQ(val(shownNumber(v, u"0.0#")), v);
     }
     EXPECT_DOUBLE_EQ(val(u"1,5"), 1.5);
     EXPECT_DOUBLE_EQ(val(u"1.5"), 1.5);
     EXPECT_DOUBLE_EQ(val(u"2,5 kg"), 2.5);
     EXPECT_DOUBLE_EQ(val(u"1,2,3"), 1.2);
     // What the settings and record files keep never takes the comma.
-    EXPECT_EQ(storedNumber(0.4), QStringLiteral("0.4"));
+    EXPECT_EQ(fileNumber(0.4), QStringLiteral("0.4"));
     EXPECT_EQ(strNumber(0.5), QStringLiteral(" .5"));
     EXPECT_EQ(plainNumber(0.5), QStringLiteral("0,5"));
 
@@ -338,10 +339,10 @@ TEST_F(TextRulesTest, ExportedNumbersHoldTheirValueAndTheirCodePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);
         test::useRegional(c.desktop);
-        const QString cost = fileCurrency(1688.18);
+        const QString cost = fileCsvCurrency(1688.18);
         EXPECT_EQ(cost, QString::fromUtf8(c.cost));
         EXPECT_FALSE(toCp1252(cost).contains('\x1A'));
-        EXPECT_EQ(fileNumber(1.037, u"0.000"), QString::fromUtf8(c.extract));
+        EXPECT_EQ(fileCsvNumber(1.037, u"0.000"), QString::fromUtf8(c.extract));
         for (const char* reader : test::kTravelDesktops) {
             test::useRegional(reader);
             EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, cost), 1688.18) << reader;
@@ -356,8 +357,8 @@ TEST_F(TextRulesTest, ExportedAmountsOfAnyDecimalsReadBackOnTheirDesktop)
 {
     const struct {
         const char* desktop;
-        const char* cost;     // fileCurrency(1.251)
-        const char* quantity; // fileExactNumber(0.0125)
+        const char* cost;     // fileCsvCurrency(1.251)
+        const char* quantity; // fileCsvNumber(0.0125)
     } forms[] = {
         {"en_US", "$1.2510", "0.0125"},      {"en_GB", "£1.2510", "0.0125"},
         {"de_DE", "1,2510 €", "0,0125"},     {"de_CH", "1.2510 CHF", "0.0125"},
@@ -365,8 +366,8 @@ TEST_F(TextRulesTest, ExportedAmountsOfAnyDecimalsReadBackOnTheirDesktop)
     };
     for (const auto& f : forms) {
         test::useRegional(f.desktop);
-        EXPECT_EQ(fileCurrency(1.251), QString::fromUtf8(f.cost)) << f.desktop;
-        EXPECT_EQ(fileExactNumber(0.0125), QString::fromUtf8(f.quantity)) << f.desktop;
+        EXPECT_EQ(fileCsvCurrency(1.251), QString::fromUtf8(f.cost)) << f.desktop;
+        EXPECT_EQ(fileCsvNumber(0.0125), QString::fromUtf8(f.quantity)) << f.desktop;
     }
     setRegional(Regional::usEnglish());
     const struct {
@@ -379,8 +380,8 @@ TEST_F(TextRulesTest, ExportedAmountsOfAnyDecimalsReadBackOnTheirDesktop)
         {0.0016, "$0.0016", "0.0016"}, {-1.251, "($1.2510)", "-1.2510"},
     };
     for (const auto& t : texts) {
-        EXPECT_EQ(fileCurrency(t.value), t.cost);
-        EXPECT_EQ(fileExactNumber(t.value), t.number);
+        EXPECT_EQ(fileCsvCurrency(t.value), t.cost);
+        EXPECT_EQ(fileCsvNumber(t.value), t.number);
     }
 
     const double values[] = {1.5, 1.25, 1.251, 2.125, 1.2513, 1250.125, 0.0016, 0.125, 123.456, -1.251};
@@ -390,15 +391,15 @@ TEST_F(TextRulesTest, ExportedAmountsOfAnyDecimalsReadBackOnTheirDesktop)
         // value alone shows the sign it was written with.
         ImportNumbers column({kMoneyRange, kQuantityRange});
         for (double v : values) {
-            column.survey(0, fileCurrency(v));
-            column.survey(1, fileExactNumber(v));
+            column.survey(0, fileCsvCurrency(v));
+            column.survey(1, fileCsvNumber(v));
         }
         for (double v : values) {
             SCOPED_TRACE(std::string(desktop) + " " + std::to_string(v));
-            EXPECT_EQ(column.read(0, fileCurrency(v)), v);
-            EXPECT_EQ(column.read(1, fileExactNumber(v)), v);
-            EXPECT_EQ(ImportNumbers({kMoneyRange}).read(0, fileCurrency(v)), v);
-            EXPECT_EQ(ImportNumbers({kQuantityRange}).read(0, fileExactNumber(v)), v);
+            EXPECT_EQ(column.read(0, fileCsvCurrency(v)), v);
+            EXPECT_EQ(column.read(1, fileCsvNumber(v)), v);
+            EXPECT_EQ(ImportNumbers({kMoneyRange}).read(0, fileCsvCurrency(v)), v);
+            EXPECT_EQ(ImportNumbers({kQuantityRange}).read(0, fileCsvNumber(v)), v);
         }
     }
 }
@@ -417,12 +418,12 @@ TEST_F(TextRulesTest, ABoxReadsItsOwnTextOnEveryDesktop)
         } shown[] = {{"0.0", 1}, {"0.000", 3}, {"0.0#", 2}, {"#,##0.00", 2}, {"Currency", 2}};
         for (const double v : {14.0, 1234.5, 1.037, 0.05}) {
             for (const auto& p : shown)
-                EXPECT_EQ(parseBoxNumber(formatNumber(v, QString::fromLatin1(p.pattern))), roundDecimals(v, p.decimals))
+                EXPECT_EQ(parseBoxNumber(shownNumber(v, QString::fromLatin1(p.pattern))), roundDecimals(v, p.decimals))
                     << v << " " << p.pattern;
             EXPECT_EQ(parseBoxNumber(plainNumber(v)), v);
             // Typed with a point: "1.037" reads two ways where the desktop
             // groups with a point, and the field's range settles it.
-            EXPECT_EQ(parseBoxNumber(storedNumber(v), NumberRange{0, 1000}), v) << "typed with a point";
+            EXPECT_EQ(parseBoxNumber(fileNumber(v), NumberRange{0, 1000}), v) << "typed with a point";
         }
         EXPECT_EQ(parseBoxNumber(u" -2 "), -2);
         for (const char* bad : {"", "abc", "1.2.3", "12 kg", "1,2,3"})
@@ -513,11 +514,11 @@ TEST_F(TextRulesTest, TheProcessLocaleChangesNoNumber)
     }
     EXPECT_DOUBLE_EQ(val(u"1.050"), 1.05);
     EXPECT_DOUBLE_EQ(*parseStrict(u"12.5"), 12.5);
-    EXPECT_DOUBLE_EQ(*parseStoredNumber(u"0.4"), 0.4);
+    EXPECT_DOUBLE_EQ(*parseFileNumber(u"0.4"), 0.4);
     EXPECT_DOUBLE_EQ(roundDecimals(2.345, 2), 2.35);
     EXPECT_EQ(strNumber(1.5), QStringLiteral(" 1.5"));
-    EXPECT_EQ(storedNumber(1e20), QStringLiteral("1E+20"));
-    EXPECT_EQ(formatNumber(1.05, u"0.000"), QStringLiteral("1.050"));
+    EXPECT_EQ(fileNumber(1e20), QStringLiteral("1E+20"));
+    EXPECT_EQ(shownNumber(1.05, u"0.000"), QStringLiteral("1.050"));
     std::setlocale(LC_NUMERIC, old.c_str());
 }
 
@@ -644,7 +645,7 @@ TEST_F(TextRulesTest, UnitCostsKeepTheirDecimals)
     };
     for (const auto& c : cases) {
         test::useRegional(c.desktop);
-        const QString text = formatUnitCost(c.value, c.digits);
+        const QString text = shownUnitCost({c.value, c.digits});
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.desktop << " " << c.value;
         if (c.digits == 15) {
             EXPECT_DOUBLE_EQ(readCurrency(text), roundSignificant(c.value, 15)) << c.text;
@@ -652,8 +653,8 @@ TEST_F(TextRulesTest, UnitCostsKeepTheirDecimals)
         EXPECT_EQ(parseBoxNumber(text).value_or(-1), readCurrency(text)) << c.text;
     }
     test::useRegional("de_DE");
-    EXPECT_EQ(fileCurrency(0.0016), QString::fromUtf8("0,0016 €"));
-    EXPECT_EQ(fileCurrency(2.4), QString::fromUtf8("2,40 €"));
+    EXPECT_EQ(fileCsvCurrency(0.0016), QString::fromUtf8("0,0016 €"));
+    EXPECT_EQ(fileCsvCurrency(2.4), QString::fromUtf8("2,40 €"));
 }
 
 // A quantity shows one or two decimals, and below 1 the decimals three
@@ -671,35 +672,122 @@ TEST_F(TextRulesTest, QuantitiesShowTheDecimalsASmallAmountNeeds)
         {0.9996, "1.0", 1},        {1234.567, "1234.57", 1234.57},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatQuantity(c.value), QString::fromLatin1(c.shown)) << c.value;
-        EXPECT_DOUBLE_EQ(shownQuantity(c.value), c.shownValue) << c.value;
-        EXPECT_DOUBLE_EQ(val(formatQuantity(c.value)), c.shownValue) << c.value;
+        EXPECT_EQ(shownQuantity(c.value), QString::fromLatin1(c.shown)) << c.value;
+        EXPECT_DOUBLE_EQ(quantityAsShown(c.value), c.shownValue) << c.value;
+        EXPECT_DOUBLE_EQ(val(shownQuantity(c.value)), c.shownValue) << c.value;
     }
     EXPECT_EQ(quantityPattern(0.075), "0.0###");
     EXPECT_EQ(quantityPattern(12), "0.0#");
     test::useRegional("de_DE");
-    EXPECT_EQ(formatQuantity(0.075), "0,075");
+    EXPECT_EQ(shownQuantity(0.075), "0,075");
 
     // A text that keeps the number whole: the pattern's where it holds it.
     test::useRegional("en_US");
-    EXPECT_EQ(wholeNumberText(5.2, u"0.0"), "5.2");
-    EXPECT_EQ(wholeNumberText(5.25, u"0.0"), "5.25");
-    EXPECT_EQ(wholeNumberText(5, u"0.0"), "5.0");
-    EXPECT_EQ(quantityTextWhole(1.125), "1.125");
-    EXPECT_EQ(quantityTextWhole(8), "8.0");
+    EXPECT_EQ(shownNumberWhole(5.2, u"0.0"), "5.2");
+    EXPECT_EQ(shownNumberWhole(5.25, u"0.0"), "5.25");
+    EXPECT_EQ(shownNumberWhole(5, u"0.0"), "5.0");
+    EXPECT_EQ(shownQuantityWhole(1.125), "1.125");
+    EXPECT_EQ(shownQuantityWhole(8), "8.0");
 }
 
 // A cost worked out in another unit shows three significant digits; the
-// number it shows is what a file that writes it as shown holds.
+// cost itself is kept whole.
 TEST_F(TextRulesTest, AConvertedCostShowsThreeDigits)
 {
     const double perGram = 0.0052, perOunce = 0.0052 * 28.349523125;
-    EXPECT_EQ(formatUnitCost(perOunce, kConvertedCostDigits), "$0.147");
-    EXPECT_DOUBLE_EQ(shownUnitCost(perOunce, kConvertedCostDigits), 0.147);
-    EXPECT_DOUBLE_EQ(shownUnitCost(perGram), perGram);
-    EXPECT_DOUBLE_EQ(shownUnitCost(2.2046226218, kConvertedCostDigits), 2.2);
+    EXPECT_EQ(shownUnitCost({perOunce, kConvertedCostDigits}), "$0.147");
+    EXPECT_DOUBLE_EQ(unitCostAsShown({perOunce, kConvertedCostDigits}), 0.147);
+    EXPECT_DOUBLE_EQ(unitCostAsShown(perGram), perGram);
+    EXPECT_DOUBLE_EQ(unitCostAsShown({2.2046226218, kConvertedCostDigits}), 2.2);
     test::useRegional("fr_FR");
-    EXPECT_EQ(formatUnitCost(perOunce, kConvertedCostDigits), QString::fromUtf8("0,147 \u20AC"));
+    EXPECT_EQ(shownUnitCost({perOunce, kConvertedCostDigits}), QString::fromUtf8("0,147 \u20AC"));
+}
+
+// Every text a file is written with reads back as the very number it was
+// made from, on every desktop, also a number of sixteen or seventeen digits
+// (a sum, a cost worked out per another unit); the usual forms stay where
+// they hold the number.
+TEST_F(TextRulesTest, FileTextsReadBackAsTheVeryNumber)
+{
+    const double values[] = {0.1 + 0.2, 1.0 / 3, 2000.0 / 3, 1.18 * 0.0022046226218487757, -0.0026014105092486745,
+                             25447.580350000002, 1e-7, 123456789.125, 5e20, 0.5, 72.5, 1.251, 4.25, 0, -3};
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (double v : values) {
+            SCOPED_TRACE(std::string(desktop) + " " + fileNumber(v).toStdString());
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileCsvNumber(v)), v) << fileCsvNumber(v).toStdString();
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileCsvCurrency(v)), v) << fileCsvCurrency(v).toStdString();
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileCsvNumber(v, u"0.0#")), v);
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileCsvCurrency(UnitCost{v, kConvertedCostDigits})), v);
+            EXPECT_EQ(parseFileNumber(fileNumber(v)), v);
+            EXPECT_EQ(val(fileGeneralNumber(v)), v);
+            EXPECT_EQ(val(fileNumber(v, u"0.0")), v);
+            EXPECT_EQ(val(shownNumberWhole(v, u"0.0")), v) << shownNumberWhole(v, u"0.0").toStdString();
+        }
+    }
+    setRegional(Regional::usEnglish());
+    const struct {
+        double value;
+        const char* stored;   // fileNumber
+        const char* general;  // fileGeneralNumber
+        const char* pointed;  // fileNumber(v, "0.0")
+        const char* exact;    // fileCsvNumber
+    } forms[] = {
+        {0.1 + 0.2, "0.30000000000000004", ".30000000000000004", "0.30000000000000004", "0.30000000000000004"},
+        {0.998, "0.998", ".998", "0.998", "0.9980"},
+        {5, "5", "5", "5.0", "5.0"},
+        {5.25, "5.25", "5.25", "5.25", "5.25"},
+        {-0.5, "-0.5", "-.5", "-0.5", "-0.5"},
+        {1e20, "1E+20", "1E+20", "100000000000000000000.0", "100000000000000000000.0"},
+    };
+    for (const auto& f : forms) {
+        EXPECT_EQ(fileNumber(f.value), f.stored);
+        EXPECT_EQ(fileGeneralNumber(f.value), f.general);
+        EXPECT_EQ(fileNumber(f.value, u"0.0"), f.pointed);
+        EXPECT_EQ(fileCsvNumber(f.value), f.exact);
+    }
+}
+
+// A cost shown at fewer digits than it has is written with seventeen, which
+// tells the import to show it at its few digits again; any other cost is
+// written as it is and shown whole.
+TEST_F(TextRulesTest, AWorkedOutCostTravelsWithItsDigits)
+{
+    const struct {
+        UnitCost cost;
+        const char* written; // on a US desktop; seventeen digits when it starts so and ends "..."
+    } cases[] = {
+        {{0.084375, kConvertedCostDigits}, "$0.084375000000000..."},
+        {{1.18 * 0.0022046226218487757, kConvertedCostDigits}, "$0.0026014546..."},
+        {{0.125, kConvertedCostDigits}, "$0.1250"}, // shown whole: nothing to tell
+        {{12345.5, kConvertedCostDigits}, "$12345.50"},
+        {{1.35, kWholeCostDigits}, "$1.35"},
+        {{0.0016, 7}, "$0.0016"},
+    };
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + " " + c.written);
+            const QString text = fileCsvCurrency(c.cost);
+            if (QLatin1String(desktop) == QLatin1String("en_US")) {
+                const QString w = QString::fromLatin1(c.written);
+                if (w.endsWith("...")) {
+                    EXPECT_TRUE(text.startsWith(w.chopped(3))) << text.toStdString();
+                    EXPECT_EQ(text.sliced(text.indexOf(QRegularExpression("[1-9]"))).remove('.').size(), 17)
+                        << text.toStdString();
+                } else {
+                    EXPECT_EQ(text.toStdString(), c.written);
+                }
+            }
+            const std::optional<double> amount = ImportNumbers({kMoneyRange}).read(0, text);
+            ASSERT_TRUE(amount);
+            EXPECT_EQ(*amount, c.cost.amount);
+            const UnitCost back = importedUnitCost(*amount, text);
+            EXPECT_EQ(shownUnitCost(back), shownUnitCost(c.cost));
+        }
+    }
+    EXPECT_EQ(importedUnitCost(1.35, u"1,35 €").digits, kWholeCostDigits);
+    EXPECT_EQ(importedUnitCost(1250, u"$1,250.00").digits, kWholeCostDigits);
 }
 
 TEST_F(TextRulesTest, FixedWidthFields)

@@ -99,7 +99,7 @@ TEST_F(BatchLogDocumentTest, FiguresInTheRecipesUnitsComparedInLikeUnits)
         log.newLog();
         EXPECT_EQ(log.weightUnit(), QString::fromLatin1(b.weightWord));
         // The grain is given in the unit named beside it.
-        EXPECT_EQ(log.text(BatchField::Grain), formatNumber(b.grain, u"0.0#"));
+        EXPECT_EQ(log.text(BatchField::Grain), shownNumber(b.grain, u"0.0#"));
         EXPECT_EQ(log.results().targetPoints, QString::fromLatin1(b.targetPoints));
         EXPECT_EQ(log.results().extractionPoints, "N/A");
 
@@ -119,7 +119,7 @@ TEST_F(BatchLogDocumentTest, FiguresInTheRecipesUnitsComparedInLikeUnits)
         const QStringList lines = batchLogReportLines(report, QStringLiteral("12/14/2026"));
         const int at = int(lines.indexOf(QStringLiteral("Actual Mash Efficiency")));
         ASSERT_GE(at, 0);
-        EXPECT_EQ(lines.value(at + 1), formatNumber(b.efficiency, u"0") + QLatin1Char('%'));
+        EXPECT_EQ(lines.value(at + 1), shownNumber(b.efficiency, u"0") + QLatin1Char('%'));
     }
 }
 
@@ -176,12 +176,12 @@ TEST_F(BatchLogDocumentTest, TheRecipesGrainWeightIsKeptWhole)
     BatchLogDocument& log = batchLog();
     log.showRecipeLogs(recipe, QStringLiteral("Stout"));
     log.newLog();
-    EXPECT_EQ(log.text(BatchField::Grain), formatNumber(4.54, u"0.0#"));
+    EXPECT_EQ(log.text(BatchField::Grain), shownNumber(4.54, u"0.0#"));
     EXPECT_DOUBLE_EQ(log.number(BatchField::Grain), 4.5359237);
     log.setText(BatchField::MashVolume, QStringLiteral("25"));
     log.setText(BatchField::MashGravity, QStringLiteral("1.047"));
     // 47 x 25 / 4.5359: 259.0; from "4.54" it would be 258.8.
-    EXPECT_EQ(log.results().extractionPoints, formatNumber(259.0, u"0.0"));
+    EXPECT_EQ(log.results().extractionPoints, shownNumber(259.0, u"0.0"));
     ASSERT_TRUE(log.save().saved);
     BatchLogRec stored;
     ASSERT_TRUE(readBatchLogRecord(1, stored));

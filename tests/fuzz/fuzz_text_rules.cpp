@@ -49,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     (void)settleByRange(text, NumberRange{0, 2});
     if (std::isfinite(lenient)) {
-        const QString stored = storedNumber(lenient);
-        const std::optional<double> back = parseStoredNumber(stored);
+        const QString stored = fileNumber(lenient);
+        const std::optional<double> back = parseFileNumber(stored);
         QV_FUZZ_CHECK(back.has_value());
         QV_FUZZ_CHECK(*back == lenient || std::fabs(*back - lenient) <= std::fabs(lenient) * 1e-14);
-        (void)formatNumber(lenient, u"0.0#");
-        (void)formatNumber(lenient, u"0.0;\\N\\/\\A;\\N\\/\\A");
-        (void)formatCurrency(lenient);
+        (void)shownNumber(lenient, u"0.0#");
+        (void)shownNumber(lenient, u"0.0;\\N\\/\\A;\\N\\/\\A");
+        (void)shownCurrency(lenient);
         // An amount or a quantity as an export writes it reads back, on the
         // desktop that wrote it and with nothing else in its column, as the
         // value to the decimals the export keeps (15 significant digits, at
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const double kept = roundDecimals(roundSignificant(lenient, 15), 15);
             for (const Regional& desktop : exportDesktops()) {
                 setRegional(desktop);
-                for (const QString& written : {fileCurrency(lenient), fileExactNumber(lenient)}) {
+                for (const QString& written : {fileCsvCurrency(lenient), fileCsvNumber(lenient)}) {
                     const std::optional<double> read = ImportNumbers({kAnyNumber}).read(0, written);
                     QV_FUZZ_CHECK(read && *read == kept);
                 }
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // A display pattern from the input, over a few values.
     for (double v : {0.0, -1.5, 1234.5678, 1e20})
-        (void)formatNumber(v, QStringView(text).left(24));
+        (void)shownNumber(v, QStringView(text).left(24));
     if (const std::optional<QDate> d = parseRecordDate(text); d && d->isValid()) {
         const std::optional<QDate> again = parseRecordDate(formatRecordDate(*d));
         if (d->year() >= 1 && d->year() <= 9999) QV_FUZZ_CHECK(again && *again == *d);

@@ -101,7 +101,7 @@ TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
 {
     useGermanRegional();
     inventory().clear(invMalt);
-    inventory().appendItem(invMalt, {"Pale Malt", "10,5", "Kg", formatCurrency(1250.5), "1,032", "3,5", "Yes", "",
+    inventory().appendItem(invMalt, {"Pale Malt", "10,5", "Kg", shownCurrency(1250.5), "1,032", "3,5", "Yes", "",
                                      "", "2,", "5,"});
     const QString file = path("malt.csv");
     ASSERT_EQ(exportInventoryCsv(invMalt, file).title, "Export Success");
@@ -109,7 +109,7 @@ TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
     EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Qty"), "   10,5");
-    EXPECT_EQ(field(invMalt, 0, "Cost"), formatCurrency(1250.5));
+    EXPECT_EQ(field(invMalt, 0, "Cost"), shownCurrency(1250.5));
     EXPECT_EQ(field(invMalt, 0, "Extract"), "1,032");
     EXPECT_TRUE(readFile(file).contains(toCp1252(u"qv,Pale Malt,\"10,5\",Kg,\"1250,50 €\",\"1,032\",\"3,5\"")));
     EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), 10.5);
@@ -404,7 +404,7 @@ TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirColumnOrLeftOut)
                 if (c.read) {
                     ASSERT_EQ(shoppingList().rowCount(), good + 1) << in.text.toStdString();
                     const ShopRow& r = shoppingList().rows().back();
-                    EXPECT_DOUBLE_EQ(asCost ? r.unitCost.value_or(-1) : r.quantity, *c.read);
+                    EXPECT_DOUBLE_EQ(asCost ? r.unitCost.value_or(-1).amount : r.quantity, *c.read);
                 } else {
                     EXPECT_EQ(shoppingList().rowCount(), good);
                     EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
@@ -505,7 +505,7 @@ TEST_F(ImportExportTest, HandMadeSheetsReadEachColumnAsMeantOnEveryDesktop)
         ASSERT_EQ(shoppingList().rowCount(), 2);
         EXPECT_DOUBLE_EQ(shoppingList().row(0).quantity, 1.5);
         EXPECT_DOUBLE_EQ(shoppingList().row(1).quantity, 0.25);
-        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1.35);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1).amount, 1.35);
     }
 }
 
@@ -581,8 +581,8 @@ TEST_F(ImportExportTest, ExportsTravelBetweenDesktops)
             EXPECT_EQ(in.text, "Successfully Imported 2 Record(s)");
             ASSERT_EQ(shoppingList().rowCount(), 2);
             EXPECT_DOUBLE_EQ(shoppingList().row(1).quantity, 1500);
-            EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1.35);
-            EXPECT_DOUBLE_EQ(shoppingList().row(1).unitCost.value_or(-1), 1688.18);
+            EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1).amount, 1.35);
+            EXPECT_DOUBLE_EQ(shoppingList().row(1).unitCost.value_or(-1).amount, 1688.18);
             EXPECT_NEAR(shoppingList().total(), 12.5 * 1.35 + 1500 * 1688.18, 0.01);
         }
     }
@@ -981,7 +981,7 @@ TEST_F(ImportExportTest, SpreadsheetSheetsImportThroughTheMenuOnEveryDesktop)
         ASSERT_EQ(shoppingList().rowCount(), 3);
         EXPECT_EQ(shoppingList().row(0).item, "Crystal 'Dark'");
         EXPECT_DOUBLE_EQ(shoppingList().row(0).quantity, 2.5);
-        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1250.5);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1).amount, 1250.5);
         EXPECT_EQ(shoppingList().row(1).item, "Whirlfloc");
         EXPECT_EQ(shoppingList().row(1).unitCost, std::nullopt); // no price: none, never made up
         EXPECT_EQ(shoppingList().row(1).cost(), std::nullopt);

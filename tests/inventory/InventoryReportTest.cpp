@@ -113,10 +113,10 @@ TEST_F(InventoryReportTest, ColumnsStandApartWithLargeValuesUnderEveryDesktop)
             printInventory(t, scale);
             EXPECT_TRUE(t.overlappingTexts().isEmpty()) << t.overlappingTexts().join("; ").toStdString();
             EXPECT_TRUE(t.textsPast(rightEdge).isEmpty()) << t.textsPast(rightEdge).join("; ").toStdString();
-            EXPECT_NE(t.findText(formatCurrency(1250.5)), nullptr);
-            EXPECT_NE(t.findText(formatCurrency(99999.99)), nullptr);
-            EXPECT_NE(t.findText(formatNumber(0.92, u"0.0#")), nullptr) << "not rounded to one decimal";
-            EXPECT_NE(t.findText(formatNumber(12345.67, u"0.0#")), nullptr);
+            EXPECT_NE(t.findText(shownCurrency(1250.5)), nullptr);
+            EXPECT_NE(t.findText(shownCurrency(99999.99)), nullptr);
+            EXPECT_NE(t.findText(shownNumber(0.92, u"0.0#")), nullptr) << "not rounded to one decimal";
+            EXPECT_NE(t.findText(shownNumber(12345.67, u"0.0#")), nullptr);
             // The last column, wrapped where it would pass the edge, reads whole down its column.
             const QString harvest = QStringLiteral("Ernte 2024, Bamberg, Charge 7");
             const DrawOp* first = t.findText(QStringLiteral("Ernte"), true);
@@ -127,7 +127,7 @@ TEST_F(InventoryReportTest, ColumnsStandApartWithLargeValuesUnderEveryDesktop)
             EXPECT_EQ(vintage.join(QLatin1Char(' ')), harvest);
         }
         // The file form gives the quantity the same decimals.
-        EXPECT_TRUE(inventoryReportLines().join(QLatin1Char('\n')).contains(formatNumber(0.92, u"0.0#")));
+        EXPECT_TRUE(inventoryReportLines().join(QLatin1Char('\n')).contains(shownNumber(0.92, u"0.0#")));
     }
 }
 

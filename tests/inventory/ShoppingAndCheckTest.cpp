@@ -314,7 +314,7 @@ TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
 
 // Edit Item shows a row's numbers in its boxes as the list shows them; OK
 // with a box as it was leaves its number whole, a typed one replaces it. The
-// export writes the quantity whole and the cost as the list shows it.
+// export writes the quantity and the cost whole.
 TEST_F(ShoppingAndCheckTest, EditItemAndExportKeepTheRowsNumbers)
 {
     frmShoppingLst* w = frmShoppingLst::instance();
@@ -325,16 +325,22 @@ TEST_F(ShoppingAndCheckTest, EditItemAndExportKeepTheRowsNumbers)
     const double qty = 0.5 + 0.004 / 0.028349523125, perOunce = 40 * 0.028349523125;
     // Within the conversion table's own figures.
     ASSERT_NEAR(r.quantity, qty, 1e-7);
-    ASSERT_NEAR(*r.unitCost, perOunce, 1e-7);
+    ASSERT_NEAR(r.unitCost->amount, perOunce, 1e-7);
     EXPECT_EQ(row(shoppingList(), 0), (QStringList{"Hops", "Saaz", "0.641", "Oz", "$1.13", "$0.73"}));
-    // The file keeps the quantity whole and the cost as shown.
+    // The file keeps the quantity and the cost whole, the worked-out cost
+    // with seventeen digits; the row's cost is in whole cents.
     const QStringList written = shoppingListCsvFile().value(1).split(u',');
     ASSERT_EQ(written.size(), 7);
     EXPECT_EQ(written.mid(0, 3), (QStringList{"qv", "Hops", "Saaz"}));
-    EXPECT_NEAR(written[3].toDouble(), r.quantity, 1e-12);
-    EXPECT_EQ(written.mid(4), (QStringList{"Oz", "$1.13", "$0.73"}));
+    EXPECT_EQ(written[3].toDouble(), r.quantity);
+    EXPECT_EQ(written[4], "Oz");
+    ASSERT_TRUE(written[5].startsWith("$1.13"));
+    EXPECT_EQ(written[5].mid(1).toDouble(), r.unitCost->amount);
+    EXPECT_EQ(written[5].size(), 1 + 18) << "17 digits and the point";
+    EXPECT_EQ(written[6], "$0.73");
 
-    const double keptQty = r.quantity, keptCost = *r.unitCost;
+    const double keptQty = r.quantity;
+    const UnitCost keptCost = *r.unitCost;
     w->selectRow(0);
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());

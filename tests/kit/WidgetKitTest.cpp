@@ -283,13 +283,13 @@ TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrRefused)
         SCOPED_TRACE(desktop);
         test::useRegional(desktop);
         box->setKeys(NumericBox::Keys::Number);
-        const QString held = formatNumber(4, u"0.0");
+        const QString held = shownNumber(4, u"0.0");
         const struct {
             QString typed, left;
             int beeps;
         } cases[] = {
-            {formatNumber(1234.5, u"#,##0.0"), plainNumber(1234.5), 0},
-            {formatNumber(3.5, u"0.0"), formatNumber(3.5, u"0.0"), 0},
+            {shownNumber(1234.5, u"#,##0.0"), plainNumber(1234.5), 0},
+            {shownNumber(3.5, u"0.0"), shownNumber(3.5, u"0.0"), 0},
             {QStringLiteral("3.5"), plainNumber(3.5), 0}, // shown with the desktop's decimal sign
             {QStringLiteral("0,5"), plainNumber(0.5), 0},
             {QStringLiteral("1.2.3"), held, 1},

@@ -147,12 +147,12 @@ TEST_F(NewRecipeWizardTest, TheStartingBillShowsTheDesktopsNumbers)
         ASSERT_NE(f, nullptr);
         const QString point = regional().decimalPoint;
         EXPECT_EQ(formulatorRows(),
-                  (QStringList{"Pale Malt|0" + point + "0|Lbs|" + formatCurrency(0).rightJustified(7) + "|95|2" + point +
+                  (QStringList{"Pale Malt|0" + point + "0|Lbs|" + shownCurrency(0).rightJustified(7) + "|95|2" + point +
                                    "0|1" + point + "033|Yes",
-                               "Black Patent Malt|0" + point + "0|Lbs|" + formatCurrency(0).rightJustified(7) +
+                               "Black Patent Malt|0" + point + "0|Lbs|" + shownCurrency(0).rightJustified(7) +
                                    "|5|500" + point + "0|1" + point + "024|Yes"}));
         f->mnuComputeOG_Click();
-        EXPECT_EQ(f->txtCompOG->text(), formatNumber(1.043, u"0.000"));
+        EXPECT_EQ(f->txtCompOG->text(), shownNumber(1.043, u"0.000"));
         // Without a question the next round starts on a fresh recipe.
         f->close();
         frmRecipe::instance()->close();

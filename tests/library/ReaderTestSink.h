@@ -46,12 +46,12 @@ public:
     void setFermentVolume(double v) override
     {
         ferment = v;
-        log << QStringLiteral("ferment ") + wholeNumberText(v, u"0.0");
+        log << QStringLiteral("ferment ") + shownNumberWhole(v, u"0.0");
     }
     void setInitialBoilVolume(double v) override
     {
         boil = v;
-        log << QStringLiteral("boil ") + wholeNumberText(v, u"0.0");
+        log << QStringLiteral("boil ") + shownNumberWhole(v, u"0.0");
     }
     void setVolumeUnits(int16_t i) override
     {

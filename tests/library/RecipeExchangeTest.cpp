@@ -9,6 +9,7 @@
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
+#include "support/RandomValues.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -247,7 +248,9 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     setItems(current, {item(3, QStringLiteral("Lager Yeast"), 1, 2, 0.72, 0, 0, 4.5), item(2, QStringLiteral("Gypsum"), 1.256, 99)});
     const QString text = ex::exchangeText(current);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=60"));
+    // Each number in its pattern's form where that holds it, else whole: a
+    // boil of 59.5 minutes is no 60.
+    EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=59.5"));
     EXPECT_EQ(lines.value(2), QStringLiteral("<Volume> Initial=0.0, Final=0.0, Units=\"Liters\""));
     EXPECT_EQ(lines.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72"));
     // An index outside its list has no name: empty quotes, read back as the
@@ -260,7 +263,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_FALSE(text.contains(QStringLiteral("Sparge")));
     EXPECT_FALSE(text.contains(QStringLiteral("UnitCost"))); // costs only with the preference
 
-    // Mashed: an efficiency of 0 is written as 100, rates of 0 as 0.40; 72.6 gives 73.
+    // Mashed: an efficiency of 0 is written as 100, rates of 0 as 0.40; 72.6 stays 72.6.
     r.mashType = 1;
     r.mashEfficiency = 0;
     r.mashTemp[0] = 0.5;
@@ -287,7 +290,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_EQ(l.value(12), QStringLiteral("<Priming> Container=\"Other\", Carbonation=\"None\", Comments=\"\""));
     EXPECT_EQ(l.value(13), QStringLiteral("<Aging> Count=2, Units=\"Months\""));
     r.mashEfficiency = 72.6;
-    EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("Efficiency=73, ")));
+    EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("Efficiency=72.6, ")));
 
     // A stage temperature not given is left out; a cost below a cent keeps its decimals.
     r.fermentTemp[1] = kNoTemperature;
@@ -417,6 +420,111 @@ TEST_F(RecipeExchangeTest, RoundTripKeepsTheRecipeInEveryMeasureSystem)
         expectSameRecipe(current, before, items, comments);
         EXPECT_TRUE(prompt.shown.isEmpty());
     }
+}
+
+// Random recipes on the five desktops, with figures as a brewer types them
+// (one to five decimals), as the program works them out (a volume or a cost
+// converted from another unit, a temperature from Fahrenheit, a gravity or
+// colour worked out from the ingredients) and of two decimals (colours): the
+// recipe read back holds the very numbers it was written from.
+TEST_F(RecipeExchangeTest, RandomRecipesComeBackWhole)
+{
+    test::RandomValues random(test::kPropertySeed + 3);
+    defaultSettings.IncludeCost = 1;
+    auto typed = [&random](double below) { return random.typed(5, below); };
+    auto positive = [&random](double below) {
+        const double v = random.typed(5, below);
+        return v > 0 ? v : below / 7;
+    };
+    auto workedOut = [&random](double v) { return random.chance(30) ? v / 3.785411784 : v; };
+    int recipes = 0;
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (int round = 0; round < 6; ++round, ++recipes) {
+            SCOPED_TRACE(std::string(desktop) + ", recipe " + std::to_string(round));
+            makeAmberAle(current);
+            RecipeRecord& r = current.recipe;
+            r.initialVolume = workedOut(positive(30));
+            r.finalVolume = workedOut(positive(25));
+            r.color = random.chance(50) ? random.withDecimals(2, 40) : typed(40) / 3;
+            r.bitterness = static_cast<int16_t>(random.whole(0, 120));
+            r.originalGravity = 1 + positive(0.12) / 3;
+            r.finalGravity = 1 + random.withDecimals(static_cast<int>(random.whole(3, 5)), 0.02);
+            r.alcohol = (r.originalGravity - r.finalGravity) * 131.25;
+            r.boilTime = random.chance(50) ? random.withDecimals(1, 120) : static_cast<double>(random.whole(30, 120));
+            r.mashEfficiency = positive(100);
+            r.mashRate = workedOut(positive(3));
+            for (int step = 0; step < 3; ++step) {
+                r.mashTemp[step] = (random.withDecimals(1, 170) - 32) * 5 / 9;
+                r.mashTime[step] = positive(90);
+            }
+            r.spargeVolume = workedOut(positive(10));
+            r.spargeTemp = typed(180);
+            r.spargeRate = positive(2);
+            for (int stage = 0; stage < 3; ++stage) {
+                r.fermentDuration[stage] = positive(30);
+                r.fermentTemp[stage] = random.chance(20) ? kNoTemperature : (typed(70) - 32) * 5 / 9;
+            }
+            r.agingCount = static_cast<int16_t>(random.whole(1, 12));
+            r.agingTemp = positive(60);
+            for (int i = 1; i <= r.itemCount; ++i) {
+                RecipeItemRecord& it = current.items[i];
+                it.quantity = random.chance(30) ? positive(20) * 0.45359237 : positive(20);
+                it.unitCost = random.chance(30) ? positive(10) / 0.45359237 : positive(10);
+                switch (it.itemType) {
+                case 0:
+                    it.characteristic = 1 + random.withDecimals(static_cast<int>(random.whole(3, 4)), 0.05);
+                    it.colorOrBoilTime = random.chance(50) ? random.withDecimals(2, 500) : typed(500) / 3;
+                    break;
+                case 1:
+                    it.characteristic = typed(20);
+                    // No longer than the recipe's boil, which a hop's would lengthen.
+                    it.colorOrBoilTime = std::min(r.boilTime, typed(120));
+                    break;
+                case 3: it.characteristic = random.chance(30) ? 0.5 + typed(1.35) / 3 : 0.5 + random.typed(4, 0.45); break;
+                default: break;
+                }
+            }
+            const RecipeData before = current;
+            const QString text = ex::exchangeText(current);
+            roundTrip();
+            SCOPED_TRACE(text.toStdString());
+            const RecipeRecord &a = before.recipe, &b = current.recipe;
+            const std::pair<const char*, std::pair<double, double>> figures[] = {
+                {"initial volume", {a.initialVolume, b.initialVolume}},
+                {"final volume", {a.finalVolume, b.finalVolume}},
+                {"colour", {a.color, b.color}},
+                {"bitterness", {a.bitterness, b.bitterness}},
+                {"original gravity", {a.originalGravity, b.originalGravity}},
+                {"final gravity", {a.finalGravity, b.finalGravity}},
+                {"alcohol", {a.alcohol, b.alcohol}},
+                {"boil time", {a.boilTime, b.boilTime}},
+                {"efficiency", {a.mashEfficiency, b.mashEfficiency}},
+                {"mash rate", {a.mashRate, b.mashRate}},
+                {"sparge volume", {a.spargeVolume, b.spargeVolume}},
+                {"sparge temperature", {a.spargeTemp, b.spargeTemp}},
+                {"sparge rate", {a.spargeRate, b.spargeRate}},
+                {"ageing", {a.agingCount, b.agingCount}},
+                {"ageing temperature", {a.agingTemp, b.agingTemp}},
+            };
+            for (const auto& [name, pair] : figures) EXPECT_EQ(pair.second, pair.first) << name;
+            for (int step = 0; step < 3; ++step) {
+                EXPECT_EQ(b.mashTemp[step], a.mashTemp[step]) << "step " << step;
+                EXPECT_EQ(b.mashTime[step], a.mashTime[step]) << "step " << step;
+            }
+            EXPECT_EQ(b.fermentDuration, a.fermentDuration);
+            EXPECT_EQ(b.fermentTemp, a.fermentTemp);
+            ASSERT_EQ(b.itemCount, a.itemCount);
+            for (int i = 1; i <= a.itemCount; ++i) {
+                const RecipeItemRecord &x = before.items[i], &y = current.items[i];
+                EXPECT_EQ(y.quantity, x.quantity) << i;
+                EXPECT_EQ(y.unitCost, x.unitCost) << i;
+                EXPECT_EQ(y.characteristic, x.characteristic) << i;
+                EXPECT_EQ(y.colorOrBoilTime, x.colorOrBoilTime) << i;
+            }
+        }
+    }
+    EXPECT_EQ(recipes, 30);
 }
 
 TEST_F(RecipeExchangeTest, CommasTildesAndQuotesSurviveWhereTheFormatAllows)

@@ -260,10 +260,10 @@ TEST_F(PropertiesDialogTest, EachDesktopTakesBackWhatItShows)
         open();
         prompt.answers.push_back(MsgAnswer::Yes);
         dlg->cboUnitType->setCurrentIndex(1);
-        EXPECT_EQ(text("txtInitialBoilVolume"), formatNumber(14, u"0.0"));
-        EXPECT_EQ(text("txtFermentVolume"), formatNumber(20, u"0.0"));
-        EXPECT_EQ(text("txtMaltDef(3)"), formatNumber(1.032, u"0.000"));
-        set("txtMaltDef(2)", formatCurrency(1234.5)); // grouped, as the desktop writes money
+        EXPECT_EQ(text("txtInitialBoilVolume"), shownNumber(14, u"0.0"));
+        EXPECT_EQ(text("txtFermentVolume"), shownNumber(20, u"0.0"));
+        EXPECT_EQ(text("txtMaltDef(3)"), shownNumber(1.032, u"0.000"));
+        set("txtMaltDef(2)", shownCurrency(1234.5)); // grouped, as the desktop writes money
         dlg->cmdOK_Click();
         ASSERT_EQ(prompt.shown.size(), 1) << prompt.last().text.toStdString();
         EXPECT_DOUBLE_EQ(defaultSettings.InitialBoil, 14);

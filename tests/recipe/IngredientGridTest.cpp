@@ -314,7 +314,7 @@ TEST_F(IngredientGridTest, WeightUnitChangeConvertsAndRounds)
     for (const UnitCase& c : cases) {
         const WeightUnitChange r = convertWeightUnit(c.qty, c.cost, c.from, c.to);
         EXPECT_NEAR(r.quantity, c.newQty, 1e-9) << c.qty << " " << c.from << "->" << c.to;
-        EXPECT_EQ(formatNumber(r.quantity, u"0.0#"), c.qtyText);
+        EXPECT_EQ(shownNumber(r.quantity, u"0.0#"), c.qtyText);
         EXPECT_NEAR(r.unitCost, c.newCost, 1e-6);
     }
     // A unit outside the list converts nothing.

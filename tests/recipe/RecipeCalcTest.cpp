@@ -249,7 +249,7 @@ TEST_F(RecipeCalcTest, CostReadsCurrencyWithItsSeparators)
     IngredientGrid fine;
     ASSERT_TRUE(fine.addIngredient(kindHops, QStringLiteral("Cascade"), 0.0254, 2, 52.3456789, 5.5, 60, 0));
     EXPECT_EQ(fine.text(2, colQuantity), "0.0254");
-    fine.setUnitCost(2, 52.3456789, kConvertedCostDigits);
+    fine.setUnitCost(2, {52.3456789, kConvertedCostDigits});
     EXPECT_EQ(fine.text(2, colCost), "$52.35");
     EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(fine)), 0.0254 * 52.3456789);
 }

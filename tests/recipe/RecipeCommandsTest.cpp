@@ -154,15 +154,15 @@ TEST_F(RecipeCommandsTest, ShoppingListLinesWalkEverySection)
     EXPECT_DOUBLE_EQ(lines[0].quantity, 8);
     EXPECT_TRUE(lines[0].add);
     EXPECT_EQ(lines[0].units, "Lbs");
-    EXPECT_DOUBLE_EQ(lines[0].unitCost, 1.25);
+    EXPECT_DOUBLE_EQ(lines[0].unitCost.amount, 1.25);
     EXPECT_EQ(lines[1].kind, 1);
     EXPECT_EQ(lines[1].units, "Oz");
     EXPECT_DOUBLE_EQ(lines[1].quantity, 1.5);
-    EXPECT_DOUBLE_EQ(lines[1].unitCost, 1250); // "$1,250.00"
+    EXPECT_DOUBLE_EQ(lines[1].unitCost.amount, 1250); // "$1,250.00"
     // Cells that hold no number count as nothing.
     EXPECT_EQ(lines[2].name, "Saaz");
     EXPECT_DOUBLE_EQ(lines[2].quantity, 0);
-    EXPECT_DOUBLE_EQ(lines[2].unitCost, 0);
+    EXPECT_DOUBLE_EQ(lines[2].unitCost.amount, 0);
     EXPECT_EQ(lines[3].kind, 3);
     EXPECT_EQ(lines[3].name, "Ale");
 

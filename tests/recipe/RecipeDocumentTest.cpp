@@ -70,7 +70,7 @@ TEST_F(RecipeDocumentTest, ANewRecipeShowsNoResults)
     EXPECT_EQ(doc().title(), QStringLiteral("Beer Recipe"));
     EXPECT_EQ(results(), (QStringList{"N/A", "N/A", "N/A", "N/A", "N/A"}));
     EXPECT_EQ(doc().ingredientRowCount(), 0);
-    EXPECT_EQ(doc().grid().text(doc().grid().lastRow(), colCost), formatCurrency(0));
+    EXPECT_EQ(doc().grid().text(doc().grid().lastRow(), colCost), shownCurrency(0));
     // Starting a new recipe is a change of what the windows show.
     doc().initRecipeForm(QStringLiteral("Stout"));
     EXPECT_EQ(doc().title(), QStringLiteral("Stout"));
@@ -84,7 +84,7 @@ TEST_F(RecipeDocumentTest, RowsAddedGiveTheResultsAndTheCost)
     doc().addIngredients({malt(8, 1.036, 3), yeast(0.75)});
     EXPECT_EQ(results(), (QStringList{"1.058", "1.014", "N/A", "4.8", "5.7"}));
     EXPECT_DOUBLE_EQ(doc().recipeTotalCost(), 8 * 1.0 + 2);
-    EXPECT_EQ(doc().grid().text(doc().grid().lastRow(), colCost), formatCurrency(10));
+    EXPECT_EQ(doc().grid().text(doc().grid().lastRow(), colCost), shownCurrency(10));
     EXPECT_TRUE(doc().isChanged());
     // One change, one announcement of each kind.
     EXPECT_EQ(resultsSpy.count(), 1);
@@ -110,7 +110,7 @@ TEST_F(RecipeDocumentTest, NoMashShowsNoEfficiency)
     EXPECT_NE(doc().results().og, mashed);
 
     doc().setMashType(2);
-    EXPECT_EQ(doc().mashEfficiencyCaption(), formatNumber(doc().recipe().mashEfficiency, u"0"));
+    EXPECT_EQ(doc().mashEfficiencyCaption(), shownNumber(doc().recipe().mashEfficiency, u"0"));
 }
 
 // The bitterness reads the gravity the colour leaves: both in the same change.
@@ -137,7 +137,7 @@ TEST_F(RecipeDocumentTest, EditsRecomputeWhatDependsOnThem)
 
     changeCurve();
     const QString stale = doc().results().ibu;
-    doc().setIngredientCost(maltRow, formatCurrency(2));
+    doc().setIngredientCost(maltRow, shownCurrency(2));
     EXPECT_EQ(doc().results().ibu, stale); // cost only
     EXPECT_DOUBLE_EQ(doc().recipeTotalCost(), 16 + 1.25 + 2);
     doc().setIngredientColorOrBoil(maltRow, QStringLiteral("6.0"));
@@ -231,7 +231,7 @@ TEST_F(RecipeDocumentTest, SeveralOperationsInABatchAreWorkedOutOnce)
         doc().setVolumes(38.0, 38.0);
         doc().changeIngredients([](IngredientGrid& g) {
             for (int r = 1; r < g.lastRow(); ++r)
-                if (g.isItemRow(r)) g.setText(r, colQuantity, formatNumber(val(g.text(r, colQuantity)) * 2, u"0.0#"));
+                if (g.isItemRow(r)) g.setText(r, colQuantity, shownNumber(val(g.text(r, colQuantity)) * 2, u"0.0#"));
         });
         doc().setRecipeUnits(1, 4); // litres
         EXPECT_EQ(resultsSpy.count(), 0);

@@ -521,7 +521,7 @@ TEST_F(frmRecipeCommandsTest, AConvertedUnitCostShowsThreeDigitsOnEveryDesktop)
         ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 10, 1, 1.0, 5, 60, 0));
         clickRow(2);
         w->cboUnits->setCurrentIndex(3); // Gr
-        EXPECT_EQ(grid().text(2, colQuantity), formatQuantity(283.5));
+        EXPECT_EQ(grid().text(2, colQuantity), shownQuantity(283.5));
         EXPECT_EQ(grid().text(2, colCost), QString::fromUtf8(c.perGram));
         EXPECT_EQ(w->txtCost->text(), QString::fromUtf8(c.perGram));
         EXPECT_DOUBLE_EQ(grid().value(2, colCost), perGram);
@@ -537,12 +537,12 @@ TEST_F(frmRecipeCommandsTest, AConvertedUnitCostShowsThreeDigitsOnEveryDesktop)
         shoppingList().addItem(kindHops, "Cascade", 10, true, "Oz", std::nullopt);
         w->mnuShopListAddRecipe->trigger();
         ASSERT_EQ(shoppingList().rowCount(), 1);
-        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colQuantity), formatQuantity(567));
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colQuantity), shownQuantity(567));
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnits), "Gr");
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnitCost), QString::fromUtf8(c.listCost));
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colTotal), QString::fromUtf8(c.listTotal));
         EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), QString::fromUtf8(c.listTotal));
-        EXPECT_DOUBLE_EQ(*shoppingList().row(0).unitCost, perGram);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost->amount, perGram);
     }
 }
 

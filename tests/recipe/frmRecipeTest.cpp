@@ -580,7 +580,7 @@ TEST_F(frmRecipeTest, CostColumnShowsTheTotalWhole)
         const QString total = grid().text(grid().lastRow(), colCost);
         ASSERT_FALSE(total.isEmpty());
         EXPECT_GT(w->grdIngredients->columnWidth(colCost), metrics.horizontalAdvance(total)) << total.toStdString();
-        EXPECT_GE(w->grdIngredients->columnWidth(colQuantity), metrics.horizontalAdvance(formatNumber(1000, u"0.0#")));
+        EXPECT_GE(w->grdIngredients->columnWidth(colQuantity), metrics.horizontalAdvance(shownNumber(1000, u"0.0#")));
     }
 }
 
@@ -701,7 +701,7 @@ TEST_F(frmRecipeTest, AToolsChangeReachesTheWindowThroughTheRecipeAlone)
     EXPECT_NE(w->picColor->palette().color(QPalette::Window), palest);
     const int row = rowNamed(QStringLiteral("Two-Row"));
     ASSERT_GT(row, 0);
-    EXPECT_EQ(viewText(grid().lastRow(), colCost), formatCurrency(12));
+    EXPECT_EQ(viewText(grid().lastRow(), colCost), shownCurrency(12));
     // The edit panel shows the row added, as after a click on it.
     EXPECT_EQ(w->currentEditRow(), row);
     EXPECT_EQ(w->txtItem->text(), "Two-Row");

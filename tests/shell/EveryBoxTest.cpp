@@ -43,13 +43,13 @@ TEST_F(EveryBoxTest, WaterManagementOnEveryDesktop)
         w->setAttribute(Qt::WA_DeleteOnClose);
         showActive(w);
         w->setChecked(2, true); // a full boil: nothing is added to the primary
-        EXPECT_EQ(w->boxText(WaterBox::AddToPrimary), formatNumber(0, u"0.0"));
+        EXPECT_EQ(w->boxText(WaterBox::AddToPrimary), shownNumber(0, u"0.0"));
         const QString kettle = w->boxText(WaterBox::AddToKettle);
-        EXPECT_EQ(kettle, formatNumber(boxValue(kettle), u"0.0")) << "in the desktop's form";
+        EXPECT_EQ(kettle, shownNumber(boxValue(kettle), u"0.0")) << "in the desktop's form";
         auto* rate = w->findChild<QLineEdit*>(QStringLiteral("txtSpargeRate"));
         ASSERT_NE(rate, nullptr);
         typeAndLeave(rate, QStringLiteral("0,5"));
-        EXPECT_EQ(rate->text(), formatNumber(0.5, u"0.00"));
+        EXPECT_EQ(rate->text(), shownNumber(0.5, u"0.00"));
         w->cmdOK_Click();
         EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeRate, 0.5);
         QApplication::processEvents();
@@ -104,7 +104,7 @@ TEST_F(EveryBoxTest, StyleRangesOnEveryDesktop)
         };
         for (const auto& c : cases) {
             typeAndLeave(c.box, QString::fromLatin1(c.typed));
-            EXPECT_EQ(c.box->text(), formatNumber(c.value, c.pattern)) << c.typed;
+            EXPECT_EQ(c.box->text(), shownNumber(c.value, c.pattern)) << c.typed;
             EXPECT_EQ(val(c.box->text()), c.value) << c.typed << ": what the editor stores";
         }
         w->close();
@@ -127,7 +127,7 @@ TEST_F(EveryBoxTest, WaterTreatmentSaltsOnEveryDesktop)
         ASSERT_NE(tsp, nullptr);
         for (const char* typed : {"0,5", "0.5"}) {
             typeAndLeave(tsp, QString::fromLatin1(typed));
-            EXPECT_EQ(tsp->text(), formatNumber(0.5, u"0.0")) << typed;
+            EXPECT_EQ(tsp->text(), shownNumber(0.5, u"0.0")) << typed;
             const double grams = val(w->gramsText(1));
             EXPECT_GT(grams, 0) << typed;
             if (!usGrams) usGrams = grams;
@@ -153,14 +153,14 @@ TEST_F(EveryBoxTest, ShoppingListCostIsNeverCut)
         typeAndLeave(d->txtQty, QStringLiteral("1.234,5"));
         EXPECT_EQ(d->txtQty->text(), plainNumber(1234.5));
         typeAndLeave(d->txtUnitCost, QStringLiteral("1250.55"));
-        EXPECT_EQ(d->txtUnitCost->text(), formatCurrency(1250.55)) << "shown whole";
+        EXPECT_EQ(d->txtUnitCost->text(), shownCurrency(1250.55)) << "shown whole";
         d->OKButton->click();
         QApplication::processEvents();
         ASSERT_FALSE(shoppingList().rows().empty());
         const ShopRow& row = shoppingList().rows().back();
         EXPECT_EQ(row.quantity, 1234.5);
-        EXPECT_EQ(row.unitCost, 1250.55);
-        EXPECT_EQ(row.unitCostText(), formatCurrency(1250.55));
+        EXPECT_EQ(row.unitCost, UnitCost(1250.55)) << "typed: shown whole";
+        EXPECT_EQ(row.unitCostText(), shownCurrency(1250.55));
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(EveryBoxTest, InventoryChangeOnEveryDesktop)
             d->setAttribute(Qt::WA_DeleteOnClose);
             showActive(d);
             typeAndLeave(d->txtQty, QString::fromLatin1(typed));
-            EXPECT_EQ(d->txtQty->text(), formatNumber(0.5, u"0.0"));
+            EXPECT_EQ(d->txtQty->text(), shownNumber(0.5, u"0.0"));
             d->OKButton_Click();
             EXPECT_EQ(d->delta(), 0.5);
             QApplication::processEvents();
@@ -192,9 +192,9 @@ TEST_F(EveryBoxTest, InventoryPanelBoxesOnLeaving)
     for (const char* desktop : kTravelDesktops) {
         SCOPED_TRACE(desktop);
         useRegional(desktop);
-        EXPECT_EQ(invFieldTextOnLeaving(invMalt, cost, QStringLiteral("1250.55")), formatCurrency(1250.55));
-        EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1.036")), formatNumber(1.036, u"0.000"));
-        EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1,036")), formatNumber(1.036, u"0.000"));
+        EXPECT_EQ(invFieldTextOnLeaving(invMalt, cost, QStringLiteral("1250.55")), shownCurrency(1250.55));
+        EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1.036")), shownNumber(1.036, u"0.000"));
+        EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1,036")), shownNumber(1.036, u"0.000"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "styles/frmEditBeerStyle.h"
 #include "styles/frmBeerStyles.h"
 #include "support/ImportProgressUser.h"
+#include "support/RandomValues.h"
 
 #include <QAction>
 #include <QApplication>
@@ -546,6 +547,60 @@ TEST_F(ExchangeTest, TheExportReadsBackThroughTheMenuOnItsDesktop)
             }
         }
     }
+}
+
+// Random figures on the five desktops (gravities of three to five decimals,
+// colours of two, bitterness and alcohol of one to five, figures worked out
+// as a third or a mean of others): the export read back by the import gives
+// the very same numbers.
+TEST_F(ExchangeTest, RandomFiguresComeBackWhole)
+{
+    RandomValues random(kPropertySeed + 2);
+    // A figure as typed, or now and then one worked out from others.
+    auto figure = [&random](double typed) { return random.chance(20) ? typed / 3 : typed; };
+    int styles = 0;
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(desktop) + ", round " + std::to_string(round));
+            QList<StyleDef> defs;
+            for (int i = 0; i < 8; ++i, ++styles) {
+                StyleDef d;
+                d.name = QStringLiteral("Style %1").arg(i);
+                d.category = static_cast<int16_t>(random.whole(0, 1));
+                d.source = static_cast<int16_t>(random.whole(0, 2));
+                const double og = 1 + random.withDecimals(static_cast<int>(random.whole(3, 5)), 0.12);
+                d.og = {og, random.chance(20) ? (og + 1.1) / 2 : og + random.withDecimals(3, 0.02)};
+                d.fg = {1 + random.withDecimals(static_cast<int>(random.whole(3, 5)), 0.01), 1.012};
+                d.ibu = {figure(random.typed(5, 60)), random.typed(5, 120)};
+                d.srm = {random.withDecimals(2, 20), figure(random.withDecimals(2, 40))};
+                d.abv = {random.typed(5, 6), figure(random.typed(5, 14))};
+                defs << d;
+            }
+            writeDatabase({makeCategory(QStringLiteral("1"), QStringLiteral("Lager")),
+                           makeCategory(QStringLiteral("2"), QStringLiteral("Ale"))},
+                          defs);
+            BeerStyles::LoadBeerStyles();
+            const StyleDatabase& d = BeerStyles::db;
+            ASSERT_EQ(d.styleCount, 8);
+            const QByteArray file = exportStyleFile(d, QStringLiteral("C:/out.csv"), kNow).file;
+            auto back = std::make_unique<StyleDatabase>();
+            ASSERT_EQ(import(*back, file).result, StyleImport::Result::Imported) << file.toStdString();
+            ASSERT_EQ(back->styleCount, d.styleCount);
+            for (int i = 0; i < d.styleCount; ++i) {
+                const BeerStyleRec &a = d.styles[size_t(i)], &b = back->styles[size_t(i)];
+                SCOPED_TRACE(file.split('\n').value(6 + i).toStdString());
+                EXPECT_EQ(b.og, a.og);
+                EXPECT_EQ(b.fg, a.fg);
+                EXPECT_EQ(b.ibu, a.ibu);
+                EXPECT_EQ(b.srm, a.srm);
+                EXPECT_EQ(b.abv, a.abv);
+                EXPECT_EQ(b.styleSource, a.styleSource);
+                EXPECT_EQ(back->findCategory(b.categoryIndex), d.findCategory(a.categoryIndex));
+            }
+        }
+    }
+    EXPECT_EQ(styles, 120);
 }
 
 // A style sheet as a spreadsheet saves it on each desktop (its separator and

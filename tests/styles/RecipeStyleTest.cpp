@@ -349,8 +349,8 @@ TEST_F(RecipeStyleTest, EveryShippedStyleStartsARecipeOfItsOwn)
         EXPECT_EQ(trimBlanks(BeerStyles::Styles[static_cast<size_t>(at)].styleName), name);
         frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->txtTargetOG->text(), formatNumber((style.og[0] + style.og[1]) / 2, u"0.000"));
-        EXPECT_EQ(f->txtTargetColor->text(), formatNumber((style.srm[0] + style.srm[1]) / 2, u"0.0"));
+        EXPECT_EQ(f->txtTargetOG->text(), shownNumber((style.og[0] + style.og[1]) / 2, u"0.000"));
+        EXPECT_EQ(f->txtTargetColor->text(), shownNumber((style.srm[0] + style.srm[1]) / 2, u"0.0"));
         // The formulator goes with the recipe it was opened for.
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

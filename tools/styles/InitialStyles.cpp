@@ -28,7 +28,7 @@ QString styleLabel(const BeerStyleRec& s)
            trimBlanks(s.styleName) + QLatin1Char('"');
 }
 
-QString rangeText(const std::array<double, 2>& r) { return storedNumber(r[0]) + QStringLiteral(" to ") + storedNumber(r[1]); }
+QString rangeText(const std::array<double, 2>& r) { return fileNumber(r[0]) + QStringLiteral(" to ") + fileNumber(r[1]); }
 
 // Adds a table's rows; false when a table ran full before the rows ended.
 bool addGuide(const QList<QStringList>& rows, int16_t source, StyleDatabase& d, QStringList& problems)
