@@ -18,7 +18,7 @@ using namespace lexicon;
 // The use a lower-cased text names: the first row of the table it holds.
 HopUse useIn(QStringView lower)
 {
-    const Letters held(lower);
+    const Pairs held(lower);
     for (const UseWord& w : useWords()) {
         if (!held.mayHold(w.word) ||
             !(w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
@@ -41,7 +41,7 @@ HopUse useIn(QStringView lower)
 // or, when `whirlpool`, a whirlpool or hop stand.
 bool namesBoilEnd(QStringView lower, bool whirlpool)
 {
-    const Letters held(lower);
+    const Pairs held(lower);
     for (const UseWord& w : useWords())
         if (w.use == int(HopUse::Whirlpool) && w.boilEnd != whirlpool && held.mayHold(w.word) &&
             lower.contains(QStringView(w.word)))

@@ -365,12 +365,16 @@ bool isHeadingLine(QStringView line)
     if (t.endsWith(QLatin1Char(':'))) return true;
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
-    // Most lines name no use: they are passed by with a cheap look at their letters.
-    const Letters folded(t, true);
-    const bool mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
+    // Most lines name no use: they are passed by with a cheap look at their
+    // letters, and a line longer than such a heading is not looked at.
+    bool mayUse = false;
+    if (t.size() <= 80) {
+        const Letters folded(t, true);
+        mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
+    }
     const QString tLower = mayUse ? lowerKeepingPlaces(t) : QString();
     const bool namesUse = mayUse && std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) {
-        return tLower.contains(QLatin1StringView(w));
+        return contains(tLower, w);
     });
     if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
         const QString& lower = tLower;
@@ -762,22 +766,19 @@ bool startsWithStepWord(QStringView lower) { return startsWithWordOf(lower, step
 // ("each", "tsp") name none.
 bool namesOtherIngredient(QStringView lower)
 {
-    static const std::vector<QString> words = [] {
-        std::vector<QString> out;
+    static const WordTable words = [] {
+        WordTable out;
         for (const KindRow& row : kindTable()) {
             if (row.kind != kOther) continue;
             for (const char* w : row.keywords)
                 if (!unitWordAt(QLatin1StringView(w).toString())) {
-                    out.push_back(QString::fromLatin1(w));
-                    out.push_back(QString::fromLatin1(w) + QLatin1Char('s'));
+                    out.add(QString::fromLatin1(w), 0);
+                    out.add(QString::fromLatin1(w) + QLatin1Char('s'), 0);
                 }
         }
         return out;
     }();
-    const Letters held(lower);
-    for (const QString& w : words)
-        if (held.mayHold(w) && hasWord(lower, w)) return true;
-    return false;
+    return words.firstIn(lower) >= 0;
 }
 
 // Whether the line names a particular ingredient the tables know: a hop, a
@@ -919,8 +920,9 @@ const std::vector<LineRule>& lineRules()
              // A malt or a yeast known by its kind's word or code ("4 oz of
              // chocolate malt", "2 packs of US-05") is an ingredient as much
              // as one the tables name.
-             const bool ingredient = namesKnownIngredient(l) || l.wordKind == kMalt || l.wordKind == kYeast;
-             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient;
+             // Asked last: most lines with an amount are no sentence.
+             auto ingredient = [&l] { return namesKnownIngredient(l) || l.wordKind == kMalt || l.wordKind == kYeast; };
+             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient();
          },
          O::SentenceAmount},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5

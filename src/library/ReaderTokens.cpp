@@ -2,7 +2,9 @@
 #include "library/ReaderNumbers.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace qv::reader {
 
@@ -135,12 +137,19 @@ bool temperatureAt(QStringView lower, qsizetype i)
 
 bool hasWord(QStringView lower, const char* w)
 {
-    // Compared as Latin-1 in place: the tables' words are, and a line is
-    // asked about many of them.
-    const QLatin1StringView word(w);
-    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
-        const qsizetype end = i + word.size();
-        if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
+    // Compared as Latin-1 in place, character by character: the tables'
+    // words are, and a line is asked about many of them.
+    const qsizetype m = qsizetype(std::strlen(w));
+    if (m == 0) return hasWord(lower, QStringView());
+    const char16_t* h = reinterpret_cast<const char16_t*>(lower.data());
+    const qsizetype n = lower.size();
+    const char16_t first = static_cast<unsigned char>(w[0]);
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (h[i] != first) continue;
+        qsizetype k = 1;
+        while (k < m && h[i + k] == static_cast<unsigned char>(w[k])) ++k;
+        if (k < m) continue;
+        if ((i == 0 || !lower[i - 1].isLetter()) && (i + m >= n || !lower[i + m].isLetter())) return true;
     }
     return false;
 }
@@ -152,6 +161,44 @@ bool hasWord(QStringView lower, QStringView word)
         if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
     }
     return false;
+}
+
+void WordTable::add(QString word, int row)
+{
+    if (!word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+        words_.push_back(std::move(word));
+        // A word of two rows stands for the first.
+        letters_.insert(QStringView(words_.back()), std::min(row, letters_.value(QStringView(words_.back()), row)));
+        return;
+    }
+    others_.emplace_back(std::move(word), row);
+    std::stable_sort(others_.begin(), others_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+int WordTable::firstIn(QStringView lower) const
+{
+    int best = -1;
+    if (!letters_.isEmpty()) {
+        const qsizetype n = lower.size();
+        for (qsizetype i = 0; i < n;) {
+            if (!lower[i].isLetter()) {
+                ++i;
+                continue;
+            }
+            qsizetype e = i + 1;
+            while (e < n && lower[e].isLetter()) ++e;
+            const auto found = letters_.constFind(lower.sliced(i, e - i));
+            if (found != letters_.cend() && (best < 0 || *found < best)) best = *found;
+            i = e;
+        }
+    }
+    if (others_.empty() || (best >= 0 && others_.front().second >= best)) return best;
+    const Pairs held(lower);
+    for (const auto& [word, row] : others_) {
+        if (best >= 0 && row >= best) break;
+        if (held.mayHold(word) && hasWord(lower, QStringView(word))) return row;
+    }
+    return best;
 }
 
 QString plainNumbers(QStringView line)

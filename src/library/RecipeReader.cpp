@@ -1837,6 +1837,25 @@ bool namesExtractIn(QStringView lower)
     return false;
 }
 
+// Whether the line holds a word of small plain letters, in any case. A line
+// of plain characters, as nearly every one is, is compared letter for letter
+// (the case of a plain letter is its only other form); any other line as
+// the text library compares in any case.
+bool containsAnyCase(QStringView line, QStringView lowerWord)
+{
+    const char16_t* h = reinterpret_cast<const char16_t*>(line.data());
+    const qsizetype n = line.size();
+    if (std::any_of(h, h + n, [](char16_t c) { return c >= 0x80; })) return line.contains(lowerWord, Qt::CaseInsensitive);
+    const char16_t* w = reinterpret_cast<const char16_t*>(lowerWord.data());
+    const qsizetype m = lowerWord.size();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype k = 0;
+        while (k < m && (h[i + k] >= u'A' && h[i + k] <= u'Z' ? char16_t(h[i + k] + 32) : h[i + k]) == w[k]) ++k;
+        if (k == m) return true;
+    }
+    return false;
+}
+
 // What the whole text says that each of its lines is read by, found in one
 // pass over its lines before they are read: the decimal sign its numbers
 // show, whether it gives its malts' shares of the bill in brackets, and
@@ -1851,14 +1870,14 @@ void surveyText(QStringView all, TextNotes& notes)
         const QStringView line = rest.first(found >= 0 ? found : rest.size());
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
-        if (!notes.decoction && (line.contains(u"ecoction", Qt::CaseInsensitive) || line.contains(u"ekoktion", Qt::CaseInsensitive)))
+        if (!notes.decoction && (containsAnyCase(line, u"ecoction") || containsAnyCase(line, u"ekoktion")))
             notes.decoction = true;
         if (!notes.extractText) {
             const Letters held(line, true);
             if (std::any_of(extractMarks.begin(), extractMarks.end(), [&](const char* w) { return held.mayHold(w); })) {
                 const QString lower = lowerKeepingPlaces(line);
                 if (std::any_of(extractMarks.begin(), extractMarks.end(),
-                                [&](const char* w) { return lower.contains(QLatin1StringView(w)); }))
+                                [&](const char* w) { return contains(lower, w); }))
                     notes.extractText = namesExtractIn(lower);
             }
         }
