@@ -2485,7 +2485,11 @@ public:
     void recompute() override { keep([](RecipeLineSink& s) { s.recompute(); }); }
     void setTitle(const QString& t) override { keep([t](RecipeLineSink& s) { s.setTitle(t); }); }
     void takeDefaultMashTemps() override { keep([](RecipeLineSink& s) { s.takeDefaultMashTemps(); }); }
-    void showMessage(const QString& text, const QString& title) override { out_.told_.append({text, title}); }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        out_.told_.append({text, title});
+        keep([text, title](RecipeLineSink& s) { s.showMessage(text, title); });
+    }
 
 private:
     void keep(std::function<void(RecipeLineSink&)> change) { out_.changes_.push_back(std::move(change)); }
@@ -2497,8 +2501,6 @@ TextReading::TextReading(const QString& text, const RecipeShown& start) : start_
 {
     KeptReading kept(*this);
     readRecipeText(text, kept);
-    // A reading that tells is never written: its changes are not kept.
-    if (!told_.isEmpty()) changes_.clear();
 }
 
 void TextReading::writeInto(RecipeLineSink& sink) const
