@@ -64,7 +64,7 @@ bool namesBoil(QStringView lower)
 {
     const Letters held(lower);
     return std::any_of(boilWords().begin(), boilWords().end(),
-                       [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); });
+                       [&](std::u16string_view w) { return held.mayHold(w) && holds(lower, w); });
 }
 
 std::optional<double> boilLength(const QString& text)
@@ -103,7 +103,7 @@ bool namesMashWater(QStringView piece)
 {
     const Letters held(piece);
     for (const std::u16string_view w : mashWords())
-        if (held.mayHold(w) && piece.contains(QStringView(w))) return true;
+        if (held.mayHold(w) && holds(piece, w)) return true;
     return piece.contains(u"starter");
 }
 
@@ -111,7 +111,7 @@ bool namesMashWater(QStringView piece)
 bool namesEfficiency(QStringView piece)
 {
     for (const EfficiencyWord& w : efficiencyWords())
-        if (w.wholeWord ? hasWord(piece, QStringView(w.word)) : piece.contains(QStringView(w.word))) return true;
+        if (w.wholeWord ? hasWord(piece, QStringView(w.word)) : holds(piece, QStringView(w.word))) return true;
     return false;
 }
 
@@ -183,7 +183,7 @@ void findKind(Line& l)
     // What helps the mash run off ("rice hulls") is no fermentable.
     const Letters held(l.wholeLower.text);
     for (const std::u16string_view w : lauterAids())
-        if (held.mayHold(w) && l.wholeLower.text.contains(QStringView(w))) {
+        if (held.mayHold(w) && holds(l.wholeLower.text, w)) {
             l.wordKind = kOther;
             return;
         }
@@ -431,7 +431,7 @@ bool namesBatch(QStringView piece)
 {
     const Letters held(piece);
     return std::any_of(batchWords().begin(), batchWords().end(), [&](std::u16string_view w) {
-        return held.mayHold(w) && piece.contains(QStringView(w));
+        return held.mayHold(w) && holds(piece, w);
     });
 }
 
@@ -669,7 +669,7 @@ int namesIons(QStringView lower)
 bool namesRest(QStringView lower)
 {
     return std::any_of(restWords().begin(), restWords().end(),
-                       [&](std::u16string_view w) { return lower.contains(QStringView(w)); });
+                       [&](std::u16string_view w) { return holds(lower, w); });
 }
 
 // The marks that part the stages of one line: a comma, a semicolon or a word
@@ -1110,7 +1110,7 @@ const std::vector<LineRule>& lineRules()
              if (!givesAmount(l)) return false;
              const Letters held(lower);
              return std::any_of(sweeteningWords().begin(), sweeteningWords().end(),
-                                [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); }) &&
+                                [&](std::u16string_view w) { return held.mayHold(w) && holds(lower, w); }) &&
                     fermentableIn(lower);
          },
          O::Ingredient, kOther},
@@ -1276,7 +1276,7 @@ Section sectionOf(QStringView lower)
     s.use = useIn(lower);
     s.whirlpool = s.use == HopUse::Whirlpool && namesBoilEnd(lower, true);
     s.priming = std::any_of(primingWords().begin(), primingWords().end(),
-                            [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });
+                            [&](std::u16string_view w) { return holds(lower, QStringView(w).trimmed()); });
     if (s.use == HopUse::Steep)
         s.kind = kMalt;
     else if (s.use != HopUse::None || lower.contains(u"hop"))
@@ -1285,7 +1285,7 @@ Section sectionOf(QStringView lower)
         s.kind = kYeast;
     else
         for (const SectionWord& w : sectionWords())
-            if (lower.contains(QStringView(w.word))) {
+            if (holds(lower, QStringView(w.word))) {
                 s.kind = w.kind;
                 s.grain = w.grain;
                 break;

@@ -122,7 +122,6 @@ bool temperatureAt(QStringView lower, qsizetype i)
     qsizetype k = i;
     while (k < n && digitOrPoint(lower[k])) ++k;
     if (k == i) return false;
-    const double v = valueFrom(lower.sliced(i, k - i).toString(), 1);
     const bool blank = k < n && lower[k] == u' ';
     const qsizetype p = blank ? k + 1 : k;
     if (p >= n) return false;
@@ -132,7 +131,8 @@ bool temperatureAt(QStringView lower, qsizetype i)
     if (lower[p] != u'c' && lower[p] != u'f') return false;
     // "c." is a cup; "cups" and "fuggles" are words.
     if (p + 1 < n && (lower[p + 1].isLetter() || lower[p + 1] == u'.')) return false;
-    return v >= (blank ? 30 : 5);
+    // The number is read only here: most numbers have no "c" or "f" behind them.
+    return valueFrom(lower.sliced(i, k - i).toString(), 1) >= (blank ? 30 : 5);
 }
 
 bool hasWord(QStringView lower, const char* w)
@@ -154,9 +154,25 @@ bool hasWord(QStringView lower, const char* w)
     return false;
 }
 
+qsizetype findIn(QStringView text, QStringView piece, qsizetype from)
+{
+    const qsizetype m = piece.size();
+    if (m <= 1 || from > text.size()) return m == 0 ? (from <= text.size() ? from : -1) : text.indexOf(piece, from);
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* w = reinterpret_cast<const char16_t*>(piece.data());
+    const qsizetype last = text.size() - m;
+    for (qsizetype i = from; i <= last; ++i) {
+        if (h[i] != w[0]) continue;
+        qsizetype k = 1;
+        while (k < m && h[i + k] == w[k]) ++k;
+        if (k == m) return i;
+    }
+    return -1;
+}
+
 bool hasWord(QStringView lower, QStringView word)
 {
-    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+    for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
         const qsizetype end = i + word.size();
         if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
     }

@@ -130,6 +130,14 @@ private:
 bool hasWord(QStringView lower, const char* w);
 bool hasWord(QStringView lower, QStringView w);
 
+// Where the text holds the piece, at or after `from` (0 or more); -1 when
+// nowhere. A plain search, character by character: the reader asks each
+// line about many short words, and the library's search of a text first
+// readies a hash of the piece and then keeps one for every place of the
+// line, which costs more than the comparisons it spares.
+qsizetype findIn(QStringView text, QStringView piece, qsizetype from = 0);
+inline bool holds(QStringView text, QStringView piece) { return findIn(text, piece) >= 0; }
+
 // The pairs of neighbouring characters a text holds, in one pass over it: a
 // table's word whose pairs the text does not all hold is not in it, and is
 // passed by without a search. A long line holds most letters, but few of

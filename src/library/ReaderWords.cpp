@@ -331,11 +331,11 @@ const StageWord* stageWordIn(QStringView lower)
     const Pairs pairs(lower);
     for (const StageWord& w : stageWords()) {
         if (!pairs.mayHold(w.word)) continue;
-        bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        bool held = w.wholeWord ? hasWord(lower, w.word) : holds(lower, QStringView(w.word));
         // "ferment" names a stage, "into the fermenter" a vessel.
         if (held && !w.wholeWord) {
             held = false;
-            for (qsizetype i = lower.indexOf(QStringView(w.word)); i >= 0 && !held; i = lower.indexOf(QStringView(w.word), i + 1))
+            for (qsizetype i = findIn(lower, QStringView(w.word)); i >= 0 && !held; i = findIn(lower, QStringView(w.word), i + 1))
                 held = std::none_of(vesselWords().begin(), vesselWords().end(),
                                     [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
         }

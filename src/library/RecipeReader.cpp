@@ -383,7 +383,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
         const bool day = std::any_of(dayWords().begin(), dayWords().end(),
                                      [&](std::u16string_view w) { return before.endsWith(QStringView(w)); });
         const bool ramp = std::any_of(rampWords().begin(), rampWords().end(),
-                                      [&](std::u16string_view w) { return before.contains(QStringView(w)); });
+                                      [&](std::u16string_view w) { return holds(before, w); });
         const bool otherScale = hasMarked && o.scale != Scale::None && o.scale != markedScale &&
                                 markedScale != Scale::Degrees && o.scale != Scale::Degrees &&
                                 std::abs(inRecipeScale(markedValue, markedScale, o.scale == Scale::Celsius) - o.value) <= 1;
@@ -653,7 +653,8 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
     const QString& lower = withoutRests.isEmpty() ? whole : withoutRests;
     static const QRegularExpression marks(stageMarkPattern());
     // A line that names no stage is the primary's.
-    if (!stageWordIn(lower)) {
+    const StageWord* const named = stageWordIn(lower);
+    if (!named) {
         stageDetails(lower, 0, sink, &ledger);
         return;
     }
@@ -670,7 +671,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
     for (const std::u16string_view m : stageMarks())
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
-        if (const StageWord* w = stageWordIn(lower)) details(lower, w);
+        details(lower, named);
         return;
     }
     QStringList pieces;
@@ -1212,7 +1213,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     QString spokenAmount;
     const QChar lead = trimmed.isEmpty() ? QChar() : trimmed.front().toLower();
     const bool spokenStart = lead == u'o' || lead == u't' || lead == u'f' || lead == u's' || lead == u'h' || lead == u'a';
-    if (trimmed.contains(u"ish") || trimmed.contains(u" to ") || (spokenStart && spoken.match(trimmed).hasMatch())) {
+    if (holds(trimmed, u"ish") || holds(trimmed, u" to ") || (spokenStart && spoken.match(trimmed).hasMatch())) {
         spokenAmount = trimmed.toString();
         spokenAmount.replace(ish, QStringLiteral("\\1"));
         spokenAmount.replace(toRange, QStringLiteral("\\1-\\2"));
@@ -1254,7 +1255,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
                        "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)").arg(alternatives(containerWords())),
         QRegularExpression::CaseInsensitiveOption);
     QString eachSum;
-    if (const QRegularExpressionMatch m = trimmed.contains(u"each") ? each.match(trimmed) : QRegularExpressionMatch();
+    if (const QRegularExpressionMatch m = holds(trimmed, u"each") ? each.match(trimmed) : QRegularExpressionMatch();
         m.hasMatch()) {
         eachSum = storedNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
                   m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
@@ -1299,7 +1300,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     // Each step's text has a string of its own: `trimmed` views the last, and
     // a string it views is never assigned again.
     QString starterless, firstChoice, atless;
-    const bool starter = trimmed.contains(u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
+    const bool starter = holds(trimmed, u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
     if (starter) {
         starterless = withoutStarter(trimmed);
         takeOut(trimmed, starterless, Field::Reason, "a yeast's starter");
@@ -1314,7 +1315,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     }
     // "1 pack US-05 or Nottingham": the first is read, the alternative named.
     std::optional<Alternative> alternative;
-    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !endsAsSentence(trimmed) &&
+    if ((holds(trimmed, u" or ") || holds(trimmed, u" oder ")) && !endsAsSentence(trimmed) &&
         !holdsSentenceWord(trimmed)) {
         if ((alternative = alternativeIn(trimmed))) {
             takeOut(trimmed, alternative->line, Field::Reason, "its alternative, which is named");
@@ -1829,7 +1830,7 @@ QStringList listItems(QStringView line)
 bool namesExtractIn(QStringView lower)
 {
     for (const std::u16string_view w : lauterAids())
-        if (lower.contains(QStringView(w))) return false;
+        if (holds(lower, w)) return false;
     for (const Fermentable& f : fermentables()) {
         if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
         if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
