@@ -1840,8 +1840,8 @@ bool namesExtractIn(QStringView lower)
 
 // Whether the line holds a word of small plain letters, in any case. A line
 // of plain characters, as nearly every one is, is compared letter for letter
-// (the case of a plain letter is its only other form); any other line as
-// the text library compares in any case.
+// (a plain letter's capital is its only other form); any other line by Qt's
+// comparison in any case, which folds every letter.
 bool containsAnyCase(QStringView line, QStringView lowerWord)
 {
     const char16_t* h = reinterpret_cast<const char16_t*>(line.data());
