@@ -5,8 +5,12 @@
 // run. In the core: 1 MB of such lines, each through the line parser, and the
 // reader's whole-text path on the most text it reads; through the window:
 // that text in the reader's box, Extract clicked, the recipe window filled.
+// Long posts of prose as brewers paste them (a recipe of ten ingredients and
+// its notes, the same up to the most text the reader reads, a chat export)
+// are read the same ways: most of their lines are sentences, and long ones.
 #include "BenchFolder.h"
 #include "FreshChild.h"
+#include "ReaderTexts.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "library/RecipeReader.h"
@@ -27,6 +31,7 @@
 #include <chrono>
 
 using namespace qv;
+using benchtexts::longText;
 
 namespace {
 
@@ -176,6 +181,27 @@ void BM_ReaderWholeText(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderWholeText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A long text read whole, as Extract first reads it: into a reading kept
+// apart from any recipe.
+void BM_ReaderLongText(benchmark::State& state)
+{
+    setUp();
+    const QString text = longText(int(state.range(0)));
+    double best = 1e9;
+    for (auto _ : state) {
+        CountingSink sink;
+        const auto t0 = std::chrono::steady_clock::now();
+        reader::readRecipeText(text, sink);
+        const double ms = msSince(t0);
+        best = std::min(best, ms);
+        state.SetIterationTime(ms / 1000);
+        state.counters["rows"] = sink.rows;
+        state.counters["messages"] = sink.messages;
+    }
+    report(state, best, referenceMs(text), text.size());
+}
+BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Answers OK, and No to saving the recipe filled by the run before.
 class NoSavePrompt : public Prompt {
 public:
@@ -190,12 +216,11 @@ public:
 
 // Through the window: the text in the reader's box, Extract clicked, the
 // recipe window filled (built once before the runs, as a program has it).
-void BM_ReaderWindow(benchmark::State& state)
+void readerWindowMeasure(benchmark::State& state, const QString& text, bool oneRow)
 {
     setUp();
     NoSavePrompt prompt;
     platform::setPrompt(&prompt);
-    const QString text = readerText(reader::kReaderMaxText, true);
     // Each run opens a reader of its own and closes it after Extract.
     auto open = [&text] {
         auto* window = new frmRecReader();
@@ -214,24 +239,50 @@ void BM_ReaderWindow(benchmark::State& state)
         const double ms = msSince(t0);
         best = std::min(best, ms);
         state.SetIterationTime(ms / 1000);
-        if (currentRecipe().ingredientRowCount() != 1) state.SkipWithError("the recipe was not filled");
+        const int rows = currentRecipe().ingredientRowCount();
+        if (oneRow ? rows != 1 : rows == 0) state.SkipWithError("the recipe was not filled");
+        state.counters["rows"] = rows;
         if (window) window->close();
     }
     platform::setPrompt(nullptr);
     report(state, best, referenceMs(text), text.size());
 }
+
+// Every line read, the one ingredient last.
+void BM_ReaderWindow(benchmark::State& state)
+{
+    readerWindowMeasure(state, readerText(reader::kReaderMaxText, true), true);
+}
 BENCHMARK(BM_ReaderWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A post of ten ingredients and its notes, up to the most text the reader reads.
+void BM_ReaderLongPostWindow(benchmark::State& state)
+{
+    readerWindowMeasure(state, longText(1), false);
+}
+BENCHMARK(BM_ReaderLongPostWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The same through a window opened for it in a process of its own: the
-// reader opened, the most text it reads in its box, Extract clicked.
-void BM_ReaderWindowFreshProcess(benchmark::State& state)
+// reader opened, the text in its box, Extract clicked.
+void readerFreshMeasure(benchmark::State& state, const QString& text)
 {
     const BenchFolder folder(QStringLiteral("reader-fresh"));
     QDir().mkpath(folder.path() + QStringLiteral("/Data"));
     const QString file = folder.path() + QStringLiteral("/pasted.txt");
-    if (saveWholeFile(file, readerText(reader::kReaderMaxText, true).toUtf8()) != 0) state.SkipWithError("no text file");
+    if (saveWholeFile(file, text.toUtf8()) != 0) state.SkipWithError("no text file");
     freshWindowMeasure(state, {QStringLiteral("reader"), folder.path(), file});
 }
+
+void BM_ReaderWindowFreshProcess(benchmark::State& state)
+{
+    readerFreshMeasure(state, readerText(reader::kReaderMaxText, true));
+}
 BENCHMARK(BM_ReaderWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderLongPostWindowFreshProcess(benchmark::State& state)
+{
+    readerFreshMeasure(state, longText(1));
+}
+BENCHMARK(BM_ReaderLongPostWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -98,6 +98,20 @@ row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"
 
+# The recipe reader, best of its runs, next to the same text split at its
+# line ends and each line lower-cased; the long posts' figures of the version
+# before every number of a line was accounted for are in bench/README.md.
+reader_row() {
+  row "$1" "$(counter "$2/manual_time" best_ms)" "split and lower-cased" "$(counter "$2/manual_time" split_ms)"
+}
+reader_row "Recipe reader, 1 MB of lines, line by line" BM_ReaderEveryLine
+reader_row "Recipe reader, 100,000 characters of lines" BM_ReaderWholeText
+reader_row "Recipe reader, post and 30 KB of notes" BM_ReaderLongText/0
+reader_row "Recipe reader, post and notes, 100,000 ch." BM_ReaderLongText/1
+reader_row "Recipe reader, chat export of 30 KB" BM_ReaderLongText/2
+reader_row "Reader window, 100,000 characters of lines" BM_ReaderWindow
+reader_row "Reader window, post and notes, 100,000 ch." BM_ReaderLongPostWindow
+
 # Recipe changes, each one change through its journal: wall and CPU time
 # (this thread's) and the bytes read, per change, as the library grows.
 echo
@@ -171,6 +185,8 @@ budget "Batch-log list, 10,000 logs in the file (ms)" \
   "$(counter BM_BatchLogListFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
 budget "Recipe reader, 100,000 characters, its window (ms)" \
   "$(counter BM_ReaderWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
+budget "Recipe reader, long post, 100,000 ch., window (ms)" \
+  "$(counter BM_ReaderLongPostWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
 budget "Import of 32,767 inventory rows (ms)" \
   "$(counter BM_InventoryImportFreshProcess/iterations:1/manual_time best_ms)" "" 1000 ms
 echo

@@ -18,14 +18,14 @@ using namespace lexicon;
 // The use a lower-cased text names: the first row of the table it holds.
 HopUse useIn(QStringView lower)
 {
-    const Letters held(lower);
+    const Pairs held(lower);
     for (const UseWord& w : useWords()) {
         if (!held.mayHold(w.word) ||
-            !(w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
+            !(w.wholeWord ? hasWord(lower, QStringView(w.word)) : holds(lower, QStringView(w.word))))
             continue;
         // "20 Min. vor Kochende", "5 min before flameout": a time before the end of the boil, not at it.
         if (w.boilEnd) {
-            const QStringView before = lower.first(lower.indexOf(QStringView(w.word))).trimmed();
+            const QStringView before = lower.first(findIn(lower, QStringView(w.word))).trimmed();
             if (std::any_of(beforeWords().begin(), beforeWords().end(), [&](std::u16string_view b) {
                     return before.endsWith(QStringView(b)) &&
                            (before.size() == qsizetype(b.size()) || !before[before.size() - b.size() - 1].isLetter());
@@ -41,10 +41,10 @@ HopUse useIn(QStringView lower)
 // or, when `whirlpool`, a whirlpool or hop stand.
 bool namesBoilEnd(QStringView lower, bool whirlpool)
 {
-    const Letters held(lower);
+    const Pairs held(lower);
     for (const UseWord& w : useWords())
         if (w.use == int(HopUse::Whirlpool) && w.boilEnd != whirlpool && held.mayHold(w.word) &&
-            lower.contains(QStringView(w.word)))
+            holds(lower, QStringView(w.word)))
             return true;
     return false;
 }

@@ -64,7 +64,7 @@ bool namesBoil(QStringView lower)
 {
     const Letters held(lower);
     return std::any_of(boilWords().begin(), boilWords().end(),
-                       [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); });
+                       [&](std::u16string_view w) { return held.mayHold(w) && holds(lower, w); });
 }
 
 std::optional<double> boilLength(const QString& text)
@@ -103,7 +103,7 @@ bool namesMashWater(QStringView piece)
 {
     const Letters held(piece);
     for (const std::u16string_view w : mashWords())
-        if (held.mayHold(w) && piece.contains(QStringView(w))) return true;
+        if (held.mayHold(w) && holds(piece, w)) return true;
     return piece.contains(u"starter");
 }
 
@@ -111,7 +111,7 @@ bool namesMashWater(QStringView piece)
 bool namesEfficiency(QStringView piece)
 {
     for (const EfficiencyWord& w : efficiencyWords())
-        if (w.wholeWord ? hasWord(piece, QStringView(w.word)) : piece.contains(QStringView(w.word))) return true;
+        if (w.wholeWord ? hasWord(piece, QStringView(w.word)) : holds(piece, QStringView(w.word))) return true;
     return false;
 }
 
@@ -183,7 +183,7 @@ void findKind(Line& l)
     // What helps the mash run off ("rice hulls") is no fermentable.
     const Letters held(l.wholeLower.text);
     for (const std::u16string_view w : lauterAids())
-        if (held.mayHold(w) && l.wholeLower.text.contains(QStringView(w))) {
+        if (held.mayHold(w) && holds(l.wholeLower.text, w)) {
             l.wordKind = kOther;
             return;
         }
@@ -378,12 +378,16 @@ bool isHeadingLine(QStringView line)
     if (t.endsWith(QLatin1Char(':'))) return true;
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
-    // Most lines name no use: they are passed by with a cheap look at their letters.
-    const Letters folded(t, true);
-    const bool mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
+    // Most lines name no use: they are passed by with a cheap look at their
+    // letters, and a line longer than such a heading is not looked at.
+    bool mayUse = false;
+    if (t.size() <= 80) {
+        const Letters folded(t, true);
+        mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
+    }
     const QString tLower = mayUse ? lowerKeepingPlaces(t) : QString();
     const bool namesUse = mayUse && std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) {
-        return tLower.contains(QLatin1StringView(w));
+        return contains(tLower, w);
     });
     if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
         const QString& lower = tLower;
@@ -457,7 +461,7 @@ bool namesBatch(QStringView piece)
 {
     const Letters held(piece);
     return std::any_of(batchWords().begin(), batchWords().end(), [&](std::u16string_view w) {
-        return held.mayHold(w) && piece.contains(QStringView(w));
+        return held.mayHold(w) && holds(piece, w);
     });
 }
 
@@ -763,7 +767,7 @@ int namesIons(QStringView lower)
 bool namesRest(QStringView lower)
 {
     return std::any_of(restWords().begin(), restWords().end(),
-                       [&](std::u16string_view w) { return lower.contains(QStringView(w)); });
+                       [&](std::u16string_view w) { return holds(lower, w); });
 }
 
 // The marks that part the stages of one line: a comma, a semicolon or a word
@@ -860,22 +864,19 @@ bool startsWithStepWord(QStringView lower) { return startsWithWordOf(lower, step
 // ("each", "tsp") name none.
 bool namesOtherIngredient(QStringView lower)
 {
-    static const std::vector<QString> words = [] {
-        std::vector<QString> out;
+    static const WordTable words = [] {
+        WordTable out;
         for (const KindRow& row : kindTable()) {
             if (row.kind != kOther) continue;
             for (const char* w : row.keywords)
                 if (!unitWordAt(QLatin1StringView(w).toString())) {
-                    out.push_back(QString::fromLatin1(w));
-                    out.push_back(QString::fromLatin1(w) + QLatin1Char('s'));
+                    out.add(QString::fromLatin1(w), 0);
+                    out.add(QString::fromLatin1(w) + QLatin1Char('s'), 0);
                 }
         }
         return out;
     }();
-    const Letters held(lower);
-    for (const QString& w : words)
-        if (held.mayHold(w) && hasWord(lower, w)) return true;
-    return false;
+    return words.firstIn(lower) >= 0;
 }
 
 // Whether the line names a particular ingredient the tables know: a hop, a
@@ -1042,8 +1043,9 @@ const std::vector<LineRule>& lineRules()
              // A malt or a yeast known by its kind's word or code ("4 oz of
              // chocolate malt", "2 packs of US-05") is an ingredient as much
              // as one the tables name.
-             const bool ingredient = namesKnownIngredient(l) || l.wordKind == kMalt || l.wordKind == kYeast;
-             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient;
+             // Asked last: most lines with an amount are no sentence.
+             auto ingredient = [&l] { return namesKnownIngredient(l) || l.wordKind == kMalt || l.wordKind == kYeast; };
+             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient();
          },
          O::SentenceAmount},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5
@@ -1231,7 +1233,7 @@ const std::vector<LineRule>& lineRules()
              if (!givesAmount(l)) return false;
              const Letters held(lower);
              return std::any_of(sweeteningWords().begin(), sweeteningWords().end(),
-                                [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); }) &&
+                                [&](std::u16string_view w) { return held.mayHold(w) && holds(lower, w); }) &&
                     fermentableIn(lower);
          },
          O::Ingredient, kOther},
@@ -1397,7 +1399,7 @@ Section sectionOf(QStringView lower)
     s.use = useIn(lower);
     s.whirlpool = s.use == HopUse::Whirlpool && namesBoilEnd(lower, true);
     s.priming = std::any_of(primingWords().begin(), primingWords().end(),
-                            [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });
+                            [&](std::u16string_view w) { return holds(lower, QStringView(w).trimmed()); });
     if (s.use == HopUse::Steep)
         s.kind = kMalt;
     else if (s.use != HopUse::None || lower.contains(u"hop"))
@@ -1406,7 +1408,7 @@ Section sectionOf(QStringView lower)
         s.kind = kYeast;
     else
         for (const SectionWord& w : sectionWords())
-            if (lower.contains(QStringView(w.word))) {
+            if (holds(lower, QStringView(w.word))) {
                 s.kind = w.kind;
                 s.grain = w.grain;
                 break;

@@ -2,7 +2,9 @@
 #include "library/ReaderNumbers.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace qv::reader {
 
@@ -167,7 +169,6 @@ bool temperatureAt(QStringView lower, qsizetype i)
     qsizetype k = i;
     while (k < n && digitOrPoint(lower[k])) ++k;
     if (k == i) return false;
-    const double v = valueFrom(lower.sliced(i, k - i).toString(), 1);
     const bool blank = k < n && lower[k] == u' ';
     const qsizetype p = blank ? k + 1 : k;
     if (p >= n) return false;
@@ -177,28 +178,90 @@ bool temperatureAt(QStringView lower, qsizetype i)
     if (lower[p] != u'c' && lower[p] != u'f') return false;
     // "c." is a cup; "cups" and "fuggles" are words.
     if (p + 1 < n && (lower[p + 1].isLetter() || lower[p + 1] == u'.')) return false;
-    return v >= (blank ? 30 : 5);
+    // The number is read only here: most numbers have no "c" or "f" behind them.
+    return valueFrom(lower.sliced(i, k - i).toString(), 1) >= (blank ? 30 : 5);
 }
 
 bool hasWord(QStringView lower, const char* w)
 {
-    // Compared as Latin-1 in place: the tables' words are, and a line is
-    // asked about many of them.
-    const QLatin1StringView word(w);
-    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+    // Compared as Latin-1 in place, character by character: the tables'
+    // words are, and a line is asked about many of them.
+    const qsizetype m = qsizetype(std::strlen(w));
+    if (m == 0) return hasWord(lower, QStringView());
+    const char16_t* h = reinterpret_cast<const char16_t*>(lower.data());
+    const qsizetype n = lower.size();
+    const char16_t first = static_cast<unsigned char>(w[0]);
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (h[i] != first) continue;
+        qsizetype k = 1;
+        while (k < m && h[i + k] == static_cast<unsigned char>(w[k])) ++k;
+        if (k < m) continue;
+        if ((i == 0 || !lower[i - 1].isLetter()) && (i + m >= n || !lower[i + m].isLetter())) return true;
+    }
+    return false;
+}
+
+qsizetype findIn(QStringView text, QStringView piece, qsizetype from)
+{
+    const qsizetype m = piece.size();
+    if (m <= 1 || from > text.size()) return m == 0 ? (from <= text.size() ? from : -1) : text.indexOf(piece, from);
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* w = reinterpret_cast<const char16_t*>(piece.data());
+    const qsizetype last = text.size() - m;
+    for (qsizetype i = from; i <= last; ++i) {
+        if (h[i] != w[0]) continue;
+        qsizetype k = 1;
+        while (k < m && h[i + k] == w[k]) ++k;
+        if (k == m) return i;
+    }
+    return -1;
+}
+
+bool hasWord(QStringView lower, QStringView word)
+{
+    for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
         const qsizetype end = i + word.size();
         if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
     }
     return false;
 }
 
-bool hasWord(QStringView lower, QStringView word)
+void WordTable::add(QString word, int row)
 {
-    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
-        const qsizetype end = i + word.size();
-        if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
+    if (!word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+        words_.push_back(std::move(word));
+        // A word of two rows stands for the first.
+        letters_.insert(QStringView(words_.back()), std::min(row, letters_.value(QStringView(words_.back()), row)));
+        return;
     }
-    return false;
+    others_.emplace_back(std::move(word), row);
+    std::stable_sort(others_.begin(), others_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+int WordTable::firstIn(QStringView lower) const
+{
+    int best = -1;
+    if (!letters_.isEmpty()) {
+        const qsizetype n = lower.size();
+        for (qsizetype i = 0; i < n;) {
+            if (!lower[i].isLetter()) {
+                ++i;
+                continue;
+            }
+            qsizetype e = i + 1;
+            while (e < n && lower[e].isLetter()) ++e;
+            const auto found = letters_.constFind(lower.sliced(i, e - i));
+            if (found != letters_.cend() && (best < 0 || *found < best)) best = *found;
+            i = e;
+        }
+    }
+    if (others_.empty() || (best >= 0 && others_.front().second >= best)) return best;
+    const Pairs held(lower);
+    for (const auto& [word, row] : others_) {
+        if (best >= 0 && row >= best) break;
+        if (held.mayHold(word) && hasWord(lower, QStringView(word))) return row;
+    }
+    return best;
 }
 
 QString plainNumbers(QStringView line)

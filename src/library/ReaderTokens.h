@@ -8,9 +8,13 @@
 // these tokens; the words they are compared with live in ReaderLexicon.
 #include "library/ReaderLexicon.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace qv::reader {
@@ -126,5 +130,74 @@ private:
 // before or after it).
 bool hasWord(QStringView lower, const char* w);
 bool hasWord(QStringView lower, QStringView w);
+
+// Where the text holds the piece, at or after `from` (0 or more); -1 when
+// nowhere. A plain search, character by character: the reader asks each
+// line about many short words, and the library's search of a text first
+// readies a hash of the piece and then keeps one for every place of the
+// line, which costs more than the comparisons it spares.
+qsizetype findIn(QStringView text, QStringView piece, qsizetype from = 0);
+inline bool holds(QStringView text, QStringView piece) { return findIn(text, piece) >= 0; }
+
+// The pairs of neighbouring characters a text holds, in one pass over it: a
+// table's word whose pairs the text does not all hold is not in it, and is
+// passed by without a search. A long line holds most letters, but few of
+// the pairs a given word needs.
+class Pairs {
+public:
+    explicit Pairs(QStringView text)
+    {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) set(text[i].unicode(), text[i + 1].unicode());
+    }
+    // Whether the text may hold w: it holds each pair of neighbouring characters of w.
+    bool mayHold(QStringView w) const
+    {
+        for (qsizetype i = 0; i + 1 < w.size(); ++i)
+            if (!has(w[i].unicode(), w[i + 1].unicode())) return false;
+        return true;
+    }
+    bool mayHold(const char* w) const // Latin-1
+    {
+        for (; w[0] != 0 && w[1] != 0; ++w)
+            if (!has(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]))) return false;
+        return true;
+    }
+
+private:
+    static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
+    void set(char16_t a, char16_t b)
+    {
+        const unsigned k = slot(a, b);
+        bits_[k >> 6] |= quint64(1) << (k & 63);
+    }
+    bool has(char16_t a, char16_t b) const
+    {
+        const unsigned k = slot(a, b);
+        return (bits_[k >> 6] >> (k & 63)) & 1;
+    }
+    std::array<quint64, 16> bits_{};
+};
+
+// The words of a table, each standing for a row of it, looked for in a
+// lower-cased text as words of their own (as hasWord finds them). A word of
+// letters alone is such a word of the text exactly where it is one of the
+// text's runs of letters, so those are found by looking each run of the text
+// up once, however many words the table holds; the few others (with a blank,
+// a digit or a mark) are searched for one by one.
+class WordTable {
+public:
+    WordTable() = default;
+    WordTable(WordTable&&) = default; // a word's characters stay where they are
+    WordTable& operator=(WordTable&&) = default;
+    // Rows are added in their order; a row may have several words.
+    void add(QString word, int row);
+    // The first row one of whose words the text holds; -1 when none.
+    int firstIn(QStringView lower) const;
+
+private:
+    std::deque<QString> words_; // what the look-up's views view
+    QHash<QStringView, int> letters_; // a word of letters alone, and its first row
+    std::vector<std::pair<QString, int>> others_; // in the rows' order
+};
 
 } // namespace qv::reader

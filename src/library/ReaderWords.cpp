@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace qv::reader {
@@ -182,7 +183,7 @@ int numberStartBefore(const QString& s, int p)
 // The first hop variety of the table that the lower-cased text holds.
 const HopAlpha* hopVarietyIn(const QString& lower)
 {
-    const Letters held(lower);
+    const Pairs held(lower);
     for (const HopAlpha& h : hopAlphas())
         if (held.mayHold(h.variety) && contains(lower, h.variety)) return &h;
     return nullptr;
@@ -191,26 +192,31 @@ const HopAlpha* hopVarietyIn(const QString& lower)
 // The first hop variety the lower-cased text names as a word of its own.
 const char* hopNameIn(QStringView lower)
 {
-    const Letters held(lower);
-    for (const char* h : hopNames())
-        if (held.mayHold(h) && hasWord(lower, h)) return h;
-    return nullptr;
+    static const WordTable table = [] {
+        WordTable t;
+        int row = 0;
+        for (const char* h : hopNames()) t.add(QString::fromLatin1(h), row++);
+        return t;
+    }();
+    const int row = table.firstIn(lower);
+    return row >= 0 ? hopNames()[std::size_t(row)] : nullptr;
 }
 
 // The first of those grains the lower-cased line names, or none.
 const NamedGrain* namedGrainIn(QStringView lower)
 {
-    const Letters held(lower);
-    // Each name, and the same with "malz" ("Caramünchmalz"), made once.
-    static const std::vector<QString> withMalz = [] {
-        std::vector<QString> out;
-        for (const NamedGrain& g : namedGrains()) out.push_back(QString::fromLatin1(g.word) + QStringLiteral("malz"));
-        return out;
+    // Each name, and the same with "malz" ("Caramünchmalz").
+    static const WordTable table = [] {
+        WordTable t;
+        int row = 0;
+        for (const NamedGrain& g : namedGrains()) {
+            t.add(QString::fromLatin1(g.word), row);
+            t.add(QString::fromLatin1(g.word) + QStringLiteral("malz"), row++);
+        }
+        return t;
     }();
-    for (const NamedGrain& g : namedGrains())
-        if (held.mayHold(g.word) && (hasWord(lower, g.word) || hasWord(lower, withMalz[&g - namedGrains().data()])))
-            return &g;
-    return nullptr;
+    const int row = table.firstIn(lower);
+    return row >= 0 ? &namedGrains()[std::size_t(row)] : nullptr;
 }
 
 bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr; }
@@ -218,12 +224,11 @@ bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr
 // The first fermentable of the table the lower-cased line names.
 const Fermentable* fermentableIn(QStringView lower)
 {
-    const Letters held(lower);
+    const Pairs held(lower);
     for (const Fermentable& f : fermentables()) {
         if (!held.mayHold(f.word)) continue;
-        const QLatin1StringView word(f.word);
-        const bool held = f.wholeWord ? hasWord(lower, f.word) : lower.contains(word);
-        if (held && !(f.unless && lower.contains(QLatin1StringView(f.unless)))) return &f;
+        const bool held = f.wholeWord ? hasWord(lower, f.word) : contains(lower, f.word);
+        if (held && !(f.unless && contains(lower, f.unless))) return &f;
     }
     return nullptr;
 }
@@ -315,8 +320,9 @@ const QString& unitText(int defaultUnitRow)
 // Whether a lower-cased line names a maker of yeast.
 bool namesYeastMaker(QStringView lower)
 {
+    const Pairs held(lower);
     for (const char* w : yeastMakers())
-        if (lower.contains(QLatin1StringView(w))) return true;
+        if (held.mayHold(w) && contains(lower, w)) return true;
     return false;
 }
 
@@ -333,14 +339,14 @@ bool countWordIn(const LowerText& lower)
 // a word that is also a kind of beer ("Lager") counts only beside a number.
 const StageWord* stageWordIn(QStringView lower)
 {
-    const Letters letters(lower);
+    const Pairs pairs(lower);
     for (const StageWord& w : stageWords()) {
-        if (!letters.mayHold(w.word)) continue;
-        bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        if (!pairs.mayHold(w.word)) continue;
+        bool held = w.wholeWord ? hasWord(lower, w.word) : holds(lower, QStringView(w.word));
         // "ferment" names a stage, "into the fermenter" a vessel.
         if (held && !w.wholeWord) {
             held = false;
-            for (qsizetype i = lower.indexOf(QStringView(w.word)); i >= 0 && !held; i = lower.indexOf(QStringView(w.word), i + 1))
+            for (qsizetype i = findIn(lower, QStringView(w.word)); i >= 0 && !held; i = findIn(lower, QStringView(w.word), i + 1))
                 held = std::none_of(vesselWords().begin(), vesselWords().end(),
                                     [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
         }
@@ -464,10 +470,12 @@ bool holdsSentenceWord(QStringView line)
     const bool lowered = std::none_of(line.begin(), line.end(), [](QChar c) { return c.isUpper(); });
     const QString lower = lowered ? QString() : lowerKeepingPlaces(line);
     const QStringView text = lowered ? line : QStringView(lower);
-    const Letters held(text);
-    for (const std::u16string_view w : sentenceWords())
-        if (held.mayHold(w) && hasWord(text, QStringView(w))) return true;
-    return false;
+    static const WordTable table = [] {
+        WordTable t;
+        for (const std::u16string_view w : sentenceWords()) t.add(QStringView(w).toString(), 0);
+        return t;
+    }();
+    return table.firstIn(text) >= 0;
 }
 
 // Whether the line ends with the point of a unit or a time ("2 oz.", "30 Min.", "1 Pck.").
@@ -580,14 +588,22 @@ bool inAnotherLanguage(QStringView line)
     const QString lower = lowerKeepingPlaces(line);
     // The names of hops and grains the tables know are no sentence ("el dorado").
     QString text = line.toString();
-    auto blankOut = [&](const char* word) {
-        const QLatin1StringView w(word);
-        if (!w.contains(u' ')) return;
+    // The names of more than one word, picked out of the tables once.
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> out;
+        for (const char* h : hopNames())
+            if (std::strchr(h, ' ')) out.push_back(h);
+        for (const NamedGrain& g : namedGrains())
+            if (std::strchr(g.word, ' ')) out.push_back(g.word);
+        return out;
+    }();
+    const Pairs held(lower);
+    for (const char* name : names) {
+        if (!held.mayHold(name)) continue;
+        const QLatin1StringView w(name);
         for (qsizetype i = lower.indexOf(w); i >= 0; i = lower.indexOf(w, i + 1))
             for (qsizetype k = i; k < i + w.size(); ++k) text[k] = u' ';
-    };
-    for (const char* h : hopNames()) blankOut(h);
-    for (const NamedGrain& g : namedGrains()) blankOut(g.word);
+    }
     auto known = [](QStringView word) { return oneOfWords(word, noteWords()) || namesIngredient(word); };
     return firstWord(text, false, [&](QStringView word, qsizetype e) {
                if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); })) return false;
@@ -596,7 +612,7 @@ bool inAnotherLanguage(QStringView line)
                    const QString elided = word.toString() + text[e];
                    if (oneOfWords(elided, foreignElisions())) return true;
                }
-               if (oneOfWords(word, foreignWords()) && !known(word)) return true;
+               if (small.contains(word) && !known(word)) return true;
                // A letter of neither English nor German.
                const bool otherLetter = std::any_of(word.begin(), word.end(), [](QChar c) {
                    const char16_t u = c.unicode();

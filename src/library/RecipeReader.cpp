@@ -390,7 +390,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
         const bool day = std::any_of(dayWords().begin(), dayWords().end(),
                                      [&](std::u16string_view w) { return before.endsWith(QStringView(w)); });
         const bool ramp = std::any_of(rampWords().begin(), rampWords().end(),
-                                      [&](std::u16string_view w) { return before.contains(QStringView(w)); });
+                                      [&](std::u16string_view w) { return holds(before, w); });
         const bool otherScale = hasMarked && o.scale != Scale::None && o.scale != markedScale &&
                                 markedScale != Scale::Degrees && o.scale != Scale::Degrees &&
                                 std::abs(inRecipeScale(markedValue, markedScale, o.scale == Scale::Celsius) - o.value) <= 1;
@@ -659,7 +659,8 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
     const QString& lower = withoutRests.isEmpty() ? whole : withoutRests;
     static const QRegularExpression marks(stageMarkPattern());
     // A line that names no stage is the primary's.
-    if (!stageWordIn(lower)) {
+    const StageWord* const named = stageWordIn(lower);
+    if (!named) {
         stageDetails(lower, 0, sink, &ledger);
         return;
     }
@@ -676,7 +677,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
     for (const std::u16string_view m : stageMarks())
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
-        if (const StageWord* w = stageWordIn(lower)) details(lower, w);
+        details(lower, named);
         return;
     }
     QStringList pieces;
@@ -1283,7 +1284,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     QString spokenAmount;
     const QChar lead = trimmed.isEmpty() ? QChar() : trimmed.front().toLower();
     const bool spokenStart = lead == u'o' || lead == u't' || lead == u'f' || lead == u's' || lead == u'h' || lead == u'a';
-    if (trimmed.contains(u"ish") || trimmed.contains(u" to ") || (spokenStart && spoken.match(trimmed).hasMatch())) {
+    if (holds(trimmed, u"ish") || holds(trimmed, u" to ") || (spokenStart && spoken.match(trimmed).hasMatch())) {
         spokenAmount = trimmed.toString();
         spokenAmount.replace(ish, QStringLiteral("\\1"));
         spokenAmount.replace(toRange, QStringLiteral("\\1-\\2"));
@@ -1325,7 +1326,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
                        "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)").arg(alternatives(containerWords())),
         QRegularExpression::CaseInsensitiveOption);
     QString eachSum;
-    if (const QRegularExpressionMatch m = trimmed.contains(u"each") ? each.match(trimmed) : QRegularExpressionMatch();
+    if (const QRegularExpressionMatch m = holds(trimmed, u"each") ? each.match(trimmed) : QRegularExpressionMatch();
         m.hasMatch()) {
         eachSum = fileNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
                   m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
@@ -1372,7 +1373,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     // Each step's text has a string of its own: `trimmed` views the last, and
     // a string it views is never assigned again.
     QString starterless, firstChoice, atless;
-    const bool starter = trimmed.contains(u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
+    const bool starter = holds(trimmed, u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
     if (starter) {
         starterless = withoutStarter(trimmed);
         takeOut(trimmed, starterless, Field::Reason, "a yeast's starter");
@@ -1387,7 +1388,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     }
     // "1 pack US-05 or Nottingham": the first is read, the alternative named.
     std::optional<Alternative> alternative;
-    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !endsAsSentence(trimmed) &&
+    if ((holds(trimmed, u" or ") || holds(trimmed, u" oder ")) && !endsAsSentence(trimmed) &&
         !holdsSentenceWord(trimmed)) {
         if ((alternative = alternativeIn(trimmed))) {
             takeOut(trimmed, alternative->line, Field::Reason, "its alternative, which is named");
@@ -1917,10 +1918,29 @@ QStringList listItems(QStringView line)
 bool namesExtractIn(QStringView lower)
 {
     for (const std::u16string_view w : lauterAids())
-        if (lower.contains(QStringView(w))) return false;
+        if (holds(lower, w)) return false;
     for (const Fermentable& f : fermentables()) {
         if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
         if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
+    }
+    return false;
+}
+
+// Whether the line holds a word of small plain letters, in any case. A line
+// of plain characters, as nearly every one is, is compared letter for letter
+// (a plain letter's capital is its only other form); any other line by Qt's
+// comparison in any case, which folds every letter.
+bool containsAnyCase(QStringView line, QStringView lowerWord)
+{
+    const char16_t* h = reinterpret_cast<const char16_t*>(line.data());
+    const qsizetype n = line.size();
+    if (std::any_of(h, h + n, [](char16_t c) { return c >= 0x80; })) return line.contains(lowerWord, Qt::CaseInsensitive);
+    const char16_t* w = reinterpret_cast<const char16_t*>(lowerWord.data());
+    const qsizetype m = lowerWord.size();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype k = 0;
+        while (k < m && (h[i + k] >= u'A' && h[i + k] <= u'Z' ? char16_t(h[i + k] + 32) : h[i + k]) == w[k]) ++k;
+        if (k == m) return true;
     }
     return false;
 }
@@ -1949,14 +1969,14 @@ void surveyText(QStringView all, TextNotes& notes)
         }
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
-        if (!notes.decoction && (line.contains(u"ecoction", Qt::CaseInsensitive) || line.contains(u"ekoktion", Qt::CaseInsensitive)))
+        if (!notes.decoction && (containsAnyCase(line, u"ecoction") || containsAnyCase(line, u"ekoktion")))
             notes.decoction = true;
         if (!notes.extractText) {
             const Letters held(line, true);
             if (std::any_of(extractMarks.begin(), extractMarks.end(), [&](const char* w) { return held.mayHold(w); })) {
                 const QString lower = lowerKeepingPlaces(line);
                 if (std::any_of(extractMarks.begin(), extractMarks.end(),
-                                [&](const char* w) { return lower.contains(QLatin1StringView(w)); }))
+                                [&](const char* w) { return contains(lower, w); }))
                     notes.extractText = namesExtractIn(lower);
             }
         }
@@ -2593,7 +2613,11 @@ public:
     void recompute() override { keep([](RecipeLineSink& s) { s.recompute(); }); }
     void setTitle(const QString& t) override { keep([t](RecipeLineSink& s) { s.setTitle(t); }); }
     void takeDefaultMashTemps() override { keep([](RecipeLineSink& s) { s.takeDefaultMashTemps(); }); }
-    void showMessage(const QString& text, const QString& title) override { out_.told_.append({text, title}); }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        out_.told_.append({text, title});
+        keep([text, title](RecipeLineSink& s) { s.showMessage(text, title); });
+    }
 
 private:
     void keep(std::function<void(RecipeLineSink&)> change) { out_.changes_.push_back(std::move(change)); }
@@ -2605,8 +2629,6 @@ TextReading::TextReading(const QString& text, const RecipeShown& start) : start_
 {
     KeptReading kept(*this);
     readRecipeText(text, kept);
-    // A reading that tells is never written: its changes are not kept.
-    if (!told_.isEmpty()) changes_.clear();
 }
 
 void TextReading::writeInto(RecipeLineSink& sink) const

@@ -204,9 +204,9 @@ struct RecipeShown {
 RecipeShown shownBy(const RecipeLineSink& sink);
 
 // A text read once, against a recipe that shows `start`, and kept as the
-// changes it makes: the reader window writes them into a new recipe only
-// when the reading told nothing and gave an ingredient, so the text is read
-// once whether or not it makes a recipe.
+// changes it makes and what it tells: the reader window writes them into a
+// new recipe when the reading gave an ingredient, so the text is read once
+// whether or not it makes a recipe.
 class TextReading {
 public:
     TextReading(const QString& text, const RecipeShown& start);
@@ -214,8 +214,9 @@ public:
     // What the reading told, as (text, title) pairs.
     const QList<std::pair<QString, QString>>& told() const { return told_; }
     const RecipeShown& start() const { return start_; }
-    // The changes, in the order the text gave them, into a recipe that shows
-    // what the reading started from.
+    // The changes and what the reading told, in the order the text gave
+    // them, into a recipe that shows what the reading started from: the
+    // same as a reading of the text into that recipe.
     void writeInto(RecipeLineSink& sink) const;
 
 private:

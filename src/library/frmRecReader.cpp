@@ -300,11 +300,9 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     {
         const RecipeDocument::Batch reading(recipe);
         RecipeSink sink(recipe, told);
-        // A reading that told something kept no changes; it is read again
-        // into the new recipe, as is a text whose new recipe shows other
-        // than the reading assumed, so that it gets what a reading of its
-        // own gives.
-        if (read.told().isEmpty() && reader::shownBy(sink) == read.start())
+        // A text whose new recipe shows other than the reading assumed is
+        // read again into it, so that it gets what a reading of its own gives.
+        if (reader::shownBy(sink) == read.start())
             read.writeInto(sink);
         else
             reader::readRecipeText(text, sink);

@@ -5,7 +5,11 @@
 #include "library/ReaderLedger.h"
 #include "library/ReaderRules.h"
 #include "library/ReaderTokens.h"
+#include "library/ReaderWords.h"
 #include "ReaderTestSink.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace qv::test {
 namespace {
@@ -252,6 +256,52 @@ TEST_F(ReaderRulesTest, ATextReadsOnPastAToldLineWhichChangesNothing)
     // The message names the line it tells.
     ASSERT_FALSE(sink.messages.isEmpty());
     EXPECT_TRUE(sink.messages.first().endsWith(QStringLiteral("Line 2: Primary 14 days, 18 \u00B0C, then 21 \u00B0C")));
+}
+
+// The word tables are looked up by the words of a line, and a line is
+// searched character by character: each look-up finds what searching the
+// line for every word of its table, in the table's order, finds. Over every
+// line of the fixture posts, and lines with a word at either end, inside
+// another, of letters beyond plain English, with a mark or a blank in it.
+TEST_F(ReaderRulesTest, ALineGivesTheTablesWordsASearchOfEachWordFinds)
+{
+    auto searched = [](QStringView lower, QStringView word) {
+        for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+            const qsizetype end = i + word.size();
+            if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
+        }
+        return false;
+    };
+    QStringList texts = {QString(), QStringLiteral("c"), QStringLiteral("citra"), QStringLiteral("citras and xcitra"),
+                         QStringLiteral("1 oz citra, then cascade and maris otter"), QStringLiteral("special b-ish 2-row"),
+                         QStringLiteral("caram\u00FCnchmalz typ 2"), QStringLiteral("gr\u00FC\u00DFe aus m\u00FCnchen"),
+                         QStringLiteral("i'd say it's fine"), QStringLiteral("nelson sauvin\tor el dorado"),
+                         QStringLiteral("hallertauer mittelfrueh"), QStringLiteral("munich ii and munich")};
+    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
+    for (const QString& post : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(post));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) texts << lowerKeepingPlaces(line);
+    }
+    for (const QString& lower : texts) {
+        SCOPED_TRACE(lower.toStdString());
+        const char* hop = nullptr;
+        for (const char* h : lexicon::hopNames())
+            if (!hop && searched(lower, QString::fromLatin1(h))) hop = h;
+        EXPECT_EQ(hopNameIn(lower), hop);
+        const lexicon::NamedGrain* grain = nullptr;
+        for (const lexicon::NamedGrain& g : lexicon::namedGrains())
+            if (!grain && (searched(lower, QString::fromLatin1(g.word)) ||
+                           searched(lower, QString::fromLatin1(g.word) + QStringLiteral("malz"))))
+                grain = &g;
+        EXPECT_EQ(namedGrainIn(lower), grain);
+        EXPECT_EQ(holdsSentenceWord(lower), std::any_of(lexicon::sentenceWords().begin(), lexicon::sentenceWords().end(),
+                                                        [&](std::u16string_view w) { return searched(lower, QStringView(w)); }));
+        for (const QStringView piece : {QStringView(u"i"), QStringView(u"ish"), QStringView(u" or "), QStringView(u""),
+                                        QStringView(u"malz"), QStringView(lower).first(std::min<qsizetype>(3, lower.size()))})
+            for (qsizetype from = 0; from <= lower.size() + 1; from += 5)
+                EXPECT_EQ(findIn(lower, piece, from), QStringView(lower).indexOf(piece, from)) << from;
+    }
 }
 
 } // namespace

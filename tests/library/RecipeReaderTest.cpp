@@ -1280,15 +1280,15 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
         readRecipeText(text, sink);
         EXPECT_EQ(lines(sink.log), lines(expected));
 
-        // Read once and kept, then written: the same changes, or the same told.
+        // Read once and kept, then written: the same changes and the same
+        // told, in the same order, as the window makes its recipe of them.
         RecordingSink later;
         later.celsiusScale = sink.celsiusScale;
         const TextReading reading(text, shownBy(later));
         EXPECT_EQ(reading.told().size(), sink.messages.size());
-        if (reading.told().isEmpty()) {
-            reading.writeInto(later);
-            EXPECT_EQ(lines(later.log), lines(expected));
-        }
+        reading.writeInto(later);
+        EXPECT_EQ(lines(later.log), lines(expected));
+        EXPECT_EQ(later.messages, sink.messages);
     }
 }
 
