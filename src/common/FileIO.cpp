@@ -41,7 +41,7 @@ int renameStep(const QString& from, const QString& to)
 }
 int syncStep(int fd, const QString& path)
 {
-    return platform::fileWrites().step(FileStep::Sync, path, [fd] { return ::fsync(fd); });
+    return platform::fileWrites().sync(fd, path, [fd] { return ::fsync(fd); });
 }
 int removeStep(const QString& path)
 {
