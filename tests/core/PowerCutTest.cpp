@@ -323,6 +323,7 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
                      {QStringLiteral("backup/QVRecipe.dat"), "backup recipes"},
                      {QStringLiteral("backup/QVRItems.dat"), "backup items"},
                      {QStringLiteral("backup/QVStyle.dat"), "backup styles"},
+                     {QStringLiteral("backup/QVBatchLog.dat"), batchLog(1, 1)},
                      {QStringLiteral("backup/QVInvHops.dat"), "backup hops"},
                      {QStringLiteral("backup/QVInvYeast.dat"), "backup yeast"}};
     // The data files and, once the backup's stand, the data as it was in the
@@ -361,13 +362,35 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
                             .error == 0;
              },
          .state = restored(inventoryFileNames())},
+        // A batch log is written in place and syncs its file alone: the
+        // restore's journal must not come back to find it changed and put
+        // the whole restore back.
+        {.name = "Restore All, then a batch log saved", .before = full,
+         .change =
+             [backup] {
+                 if (restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                    paths::backupsFolder())
+                         .error != 0)
+                     return false;
+                 BatchLogRec log;
+                 log.recipeId = 1;
+                 log.batchNumber = 7;
+                 return writeBatchLogRecord(1, log) == 0;
+             },
+         .state = restored(databaseFileNames()),
+         .whole =
+             [](const Files& now, const Files& old, const Files& fresh) {
+                 Files restoredOnly = fresh;
+                 restoredOnly[QStringLiteral("Data/QVBatchLog.dat")] = batchLog(1, 1);
+                 return now == old || now == fresh || now == restoredOnly;
+             }},
         // Into a dated folder made for it, as Backup makes one. Cut before it
         // answered, what it copied is whole.
         {.name = "a backup", .before = full,
          .change =
              [dated] {
                  const QString folder = QDir(paths::dataRoot()).filePath(dated);
-                 return QDir().mkpath(folder) && copyFileSet(databaseFileNames(), paths::dataFolder(), folder).failed.isEmpty();
+                 return makeFolders(folder) && copyFileSet(databaseFileNames(), paths::dataFolder(), folder).failed.isEmpty();
              },
          .state = [dated] { return filesUnder(paths::dataRoot(), dated); },
          .whole =
