@@ -109,7 +109,9 @@ int RandomAccessFile::open(bool create)
     // Unbuffered: a failed write leaves no bytes behind to be written again
     // by the next seek or write, so a retry really writes the record anew.
     if (file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        made_ = !existed;
+        // An empty file may be one an open just before made (a scan of a
+        // missing file makes it): its name may not be on disk either.
+        made_ = !existed || file_->size() == 0;
         return errNone;
     }
     // A file we may only read still serves readers.

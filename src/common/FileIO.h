@@ -69,8 +69,8 @@ public:
     // Writes any bytes at a 0-based offset (to patch a field in place).
     // A failed write that reached past the old end of the file is cut back to it.
     int writeAt(qint64 offset, const QByteArray& bytes);
-    // Makes what was written durable (fsync); a file this open made gets its
-    // name on disk too (its folder synced), once.
+    // Makes what was written durable (fsync); a file this open made, or found
+    // empty, gets its name on disk too (its folder synced), once.
     int sync();
     int resize(qint64 size);
     const QString& path() const { return path_; }
@@ -79,7 +79,7 @@ private:
     QString path_;
     int recordLength_;
     std::unique_ptr<QFile> file_;
-    bool made_ = false; // the open made the file: its name is not on disk yet
+    bool made_ = false; // the open made the file (or found it empty): its name may not be on disk yet
 };
 
 // Reads the records of an open file in order from `first` on, about 64 KB at

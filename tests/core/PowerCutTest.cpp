@@ -8,6 +8,7 @@
 #include "batchlog/BatchLogRecord.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/FileIODetail.h"
 #include "common/StateReset.h"
 #include "common/Transaction.h"
 #include "inventory/InventoryBackup.h"
@@ -24,6 +25,7 @@
 #include <QMap>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace qv;
 using qv::testing::PowerCut;
@@ -175,6 +177,119 @@ protected:
     }
 };
 
+// ---- the model itself ------------------------------------------------------------------
+
+// The root as a tree: each file and its bytes, each folder as "<path>/".
+Files treeUnder(const QString& root)
+{
+    Files out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        if (QFileInfo(path).isDir()) {
+            out[name + QLatin1Char('/')] = {};
+        } else {
+            QFile f(path);
+            out[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+        }
+    }
+    return out;
+}
+
+// A file made and written around the seam, then synced through it.
+void writeAndSync(const QString& path, const QByteArray& bytes, bool sync)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.flush());
+    if (sync) ASSERT_EQ(fileio::syncStep(f.handle(), path), 0);
+}
+
+TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
+{
+    const auto at = [this](const char* name) { return QDir(root()).filePath(QLatin1String(name)); };
+    const Files before{{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/"), {}}};
+    const Files untouched{{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/"), {}}};
+    const auto with = [&](std::initializer_list<std::pair<const char*, QByteArray>> changes) {
+        Files out = untouched;
+        for (const auto& [name, bytes] : changes) {
+            if (bytes == "-") out.remove(QLatin1String(name));
+            else out[QLatin1String(name)] = bytes;
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        Files found;
+    } cases[] = {
+        {"a whole-file save", [&] { ASSERT_EQ(saveWholeFile(at("A"), "new a"), 0); }, with({{"A", "new a"}})},
+        {"bytes written in place, not synced", [&] { writeAndSync(at("A"), "new a", false); }, untouched},
+        {"bytes written in place and synced", [&] { writeAndSync(at("A"), "new a", true); }, with({{"A", "new a"}})},
+        {"a file made and synced, its folder not", [&] { writeAndSync(at("C"), "c", true); }, untouched},
+        {"a file made, its folder synced, the file not",
+         [&] {
+             writeAndSync(at("C"), "c", false);
+             fileio::syncFolder(root());
+         },
+         with({{"C", ""}})},
+        {"a file made, synced, then its folder",
+         [&] {
+             writeAndSync(at("C"), "c", true);
+             fileio::syncFolder(root());
+         },
+         with({{"C", "c"}})},
+        {"a rename, its folder not synced", [&] { ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0); }, untouched},
+        {"a rename and its folder synced",
+         [&] {
+             ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0);
+             fileio::syncFolder(root());
+         },
+         with({{"A", "-"}, {"C", "old a"}})},
+        {"a rename into another folder, only that folder synced",
+         [&] {
+             ASSERT_EQ(fileio::renameStep(at("A"), at("F/A")), 0);
+             fileio::syncFolder(at("F"));
+         },
+         with({{"F/A", "old a"}})},
+        {"a removal, its folder not synced", [&] { ASSERT_EQ(fileio::removeStep(at("A")), 0); }, untouched},
+        {"a removal and its folder synced",
+         [&] {
+             ASSERT_EQ(fileio::removeStep(at("A")), 0);
+             fileio::syncFolder(root());
+         },
+         with({{"A", "-"}})},
+        {"a folder made, its parent not synced", [&] { ASSERT_TRUE(QDir().mkdir(at("G"))); }, untouched},
+        {"a folder made and its parent synced, a file saved in it", [&] {
+             ASSERT_TRUE(makeFolders(at("G/H")));
+             ASSERT_EQ(saveWholeFile(at("G/H/D"), "d"), 0);
+         },
+         with({{"G/", {}}, {"G/H/", {}}, {"G/H/D", "d"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay({{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/.x"), {}}});
+        QFile::remove(at("F/.x"));
+        ASSERT_EQ(treeUnder(root()), before);
+        PowerCut disk(root());
+        c.act();
+        disk.cut();
+        EXPECT_EQ(treeUnder(root()), c.found) << described(treeUnder(root()));
+    }
+    // One file under two names (a hard link) stays one file.
+    lay({{QStringLiteral("A"), "old a"}});
+    PowerCut disk(root());
+    ASSERT_EQ(fileio::keepUnderSecondName(at("A"), "old a", at("A2"), {}), 0);
+    fileio::syncFolder(root());
+    disk.cut();
+    struct stat a{}, b{};
+    ASSERT_EQ(::stat(QFile::encodeName(at("A")).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(at("A2")).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+}
+
 // ---- the recipe store ---------------------------------------------------------------
 
 void storeNew(RecipeStore& store, const QString& name, int items, const QString& comment)
@@ -277,8 +392,9 @@ TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
     const Kind kinds[] = {
         {.name = "a log saved again", .before = two, .change = [changed] { return writeBatchLogRecord(2, changed) == 0; }},
         {.name = "a new log", .before = two, .change = [changed] { return writeBatchLogRecord(3, changed) == 0; }},
+        // The record a new log takes is looked for first: that scan makes the file.
         {.name = "the first log", .before = {{QStringLiteral("Data/.keep"), {}}},
-         .change = [changed] { return writeBatchLogRecord(1, changed) == 0; }},
+         .change = [changed] { return writeBatchLogRecord(findFreeBatchLogRecord(), changed) == 0; }},
         {.name = "a log deleted", .before = two, .change = [] { return freeBatchLog(1) == 0; }},
     };
     for (const Kind& kind : kinds) cutAtEveryStep(kind);
