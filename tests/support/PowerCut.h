@@ -10,8 +10,10 @@
 //   disk as they stood at that folder's last sync, and not otherwise: a name
 //   moved between two folders may be found in both, or in neither.
 // - Every write and step not synced is dropped whole: the model does not make
-//   a file that holds some of its unsynced writes and not others (the program
-//   writes in place only under a journal on disk, which puts back any mix).
+//   a file that holds some of its unsynced writes and not others. (The
+//   recipe store writes records in place under a journal on disk, which puts
+//   back any such mix; a batch log's one record written in place may come
+//   back part old, part new, as batchlog/BatchLog.h says.)
 // - What stands under the root when the model begins is on disk, and so is
 //   the root folder itself.
 // A sync is counted as a step and recorded, not made: nothing of a test need
