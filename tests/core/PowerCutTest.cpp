@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <functional>
-#include <optional>
 #include <sys/stat.h>
 
 using namespace qv;
@@ -91,7 +90,7 @@ class PowerCutTest : public coretest::CoreTest {
 protected:
     QString root() const { return dir.filePath(QStringLiteral("root")); }
 
-    // The data root holding exactly `files`.
+    // The data root holding exactly `files` (a name ending in "/" a folder).
     void lay(const Files& files)
     {
         QDir(root()).removeRecursively();
@@ -100,7 +99,7 @@ protected:
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             const QString path = QDir(root()).filePath(it.key());
             QDir().mkpath(QFileInfo(path).absolutePath());
-            writeFile(path, it.value());
+            if (!it.key().endsWith(QLatin1Char('/'))) writeFile(path, it.value());
         }
     }
     // The data root as some work left it, made with no sync of its own.
@@ -204,16 +203,17 @@ void writeAndSync(const QString& path, const QByteArray& bytes, bool sync)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
     ASSERT_TRUE(f.flush());
-    if (sync) ASSERT_EQ(fileio::syncStep(f.handle(), path), 0);
+    if (sync) {
+        ASSERT_EQ(fileio::syncStep(f.handle(), path), 0);
+    }
 }
 
 TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
 {
     const auto at = [this](const char* name) { return QDir(root()).filePath(QLatin1String(name)); };
     const Files before{{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/"), {}}};
-    const Files untouched{{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/"), {}}};
     const auto with = [&](std::initializer_list<std::pair<const char*, QByteArray>> changes) {
-        Files out = untouched;
+        Files out = before;
         for (const auto& [name, bytes] : changes) {
             if (bytes == "-") out.remove(QLatin1String(name));
             else out[QLatin1String(name)] = bytes;
@@ -226,9 +226,9 @@ TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
         Files found;
     } cases[] = {
         {"a whole-file save", [&] { ASSERT_EQ(saveWholeFile(at("A"), "new a"), 0); }, with({{"A", "new a"}})},
-        {"bytes written in place, not synced", [&] { writeAndSync(at("A"), "new a", false); }, untouched},
+        {"bytes written in place, not synced", [&] { writeAndSync(at("A"), "new a", false); }, before},
         {"bytes written in place and synced", [&] { writeAndSync(at("A"), "new a", true); }, with({{"A", "new a"}})},
-        {"a file made and synced, its folder not", [&] { writeAndSync(at("C"), "c", true); }, untouched},
+        {"a file made and synced, its folder not", [&] { writeAndSync(at("C"), "c", true); }, before},
         {"a file made, its folder synced, the file not",
          [&] {
              writeAndSync(at("C"), "c", false);
@@ -241,7 +241,7 @@ TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
              fileio::syncFolder(root());
          },
          with({{"C", "c"}})},
-        {"a rename, its folder not synced", [&] { ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0); }, untouched},
+        {"a rename, its folder not synced", [&] { ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0); }, before},
         {"a rename and its folder synced",
          [&] {
              ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0);
@@ -254,14 +254,14 @@ TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
              fileio::syncFolder(at("F"));
          },
          with({{"F/A", "old a"}})},
-        {"a removal, its folder not synced", [&] { ASSERT_EQ(fileio::removeStep(at("A")), 0); }, untouched},
+        {"a removal, its folder not synced", [&] { ASSERT_EQ(fileio::removeStep(at("A")), 0); }, before},
         {"a removal and its folder synced",
          [&] {
              ASSERT_EQ(fileio::removeStep(at("A")), 0);
              fileio::syncFolder(root());
          },
          with({{"A", "-"}})},
-        {"a folder made, its parent not synced", [&] { ASSERT_TRUE(QDir().mkdir(at("G"))); }, untouched},
+        {"a folder made, its parent not synced", [&] { ASSERT_TRUE(QDir().mkdir(at("G"))); }, before},
         {"a folder made and its parent synced, a file saved in it", [&] {
              ASSERT_TRUE(makeFolders(at("G/H")));
              ASSERT_EQ(saveWholeFile(at("G/H/D"), "d"), 0);
@@ -270,8 +270,7 @@ TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        lay({{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/.x"), {}}});
-        QFile::remove(at("F/.x"));
+        lay(before);
         ASSERT_EQ(treeUnder(root()), before);
         PowerCut disk(root());
         c.act();
@@ -357,7 +356,7 @@ TEST_F(PowerCutTest, ARecipeAnsweredSavedOrDeletedStaysSoAndOneCutBeforeIsTheOld
         return recipes == newRecipes || (recipes == oldRecipes && !logFreed);
     };
     const QString journal = QStringLiteral("QVRecipe.jnl");
-    const Files empty{{QStringLiteral("Data/.keep"), {}}};
+    const Files empty{{QStringLiteral("Data/"), {}}};
     // A recipe file made empty by a first save put back is a library as empty as none.
     const auto withoutEmptyFiles = [] {
         Files out = dataFiles();
@@ -393,7 +392,7 @@ TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
         {.name = "a log saved again", .before = two, .change = [changed] { return writeBatchLogRecord(2, changed) == 0; }},
         {.name = "a new log", .before = two, .change = [changed] { return writeBatchLogRecord(3, changed) == 0; }},
         // The record a new log takes is looked for first: that scan makes the file.
-        {.name = "the first log", .before = {{QStringLiteral("Data/.keep"), {}}},
+        {.name = "the first log", .before = {{QStringLiteral("Data/"), {}}},
          .change = [changed] { return writeBatchLogRecord(findFreeBatchLogRecord(), changed) == 0; }},
         {.name = "a log deleted", .before = two, .change = [] { return freeBatchLog(1) == 0; }},
     };
@@ -413,7 +412,7 @@ TEST_F(PowerCutTest, AFileOrASetOfFilesAnsweredSavedStaysSo)
         {.name = "a file saved whole for the first time", .before = pair,
          .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt") == 0; }},
         {.name = "an inventory list saved on a first start (no Data folder yet)",
-         .before = {{QStringLiteral(".keep"), {}}}, .change = [] { return saveInventory(0) == 0; }},
+         .before = {}, .change = [] { return saveInventory(0) == 0; }},
         {.name = "the style pair", .before = pair,
          .change =
              [] {
@@ -435,7 +434,7 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
                      {QStringLiteral("Data/QVBatchLog.dat"), "old log"},
                      {QStringLiteral("Data/QVInvHops.dat"), "old hops"},
                      {QStringLiteral("Data/QVInvMalt.dat"), "old malt"},
-                     {QStringLiteral("Backups/.keep"), {}},
+                     {QStringLiteral("Backups/"), {}},
                      {QStringLiteral("backup/QVRecipe.dat"), "backup recipes"},
                      {QStringLiteral("backup/QVRItems.dat"), "backup items"},
                      {QStringLiteral("backup/QVStyle.dat"), "backup styles"},
@@ -523,13 +522,13 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
 
 TEST_F(PowerCutTest, AChangeAStartKeptUnderBackupsStaysKeptAndIsToldOnce)
 {
-    const Files recipes = made({{QStringLiteral("Backups/.keep"), {}}, {QStringLiteral("Data/.keep"), {}}}, [] {
+    const Files recipes = made({{QStringLiteral("Backups/"), {}}, {QStringLiteral("Data/"), {}}}, [] {
         RecipeStore store;
         storeNew(store, QStringLiteral("Mine"), 3, QStringLiteral("old note"));
     });
     Files damagedRecipeJournal = recipes;
     damagedRecipeJournal[QStringLiteral("Data/QVRecipe.jnl")] = QByteArray("QVJ3\x02\x00\x00\x00garbage", 15);
-    Files damagedStyleJournal{{QStringLiteral("Backups/.keep"), {}},
+    Files damagedStyleJournal{{QStringLiteral("Backups/"), {}},
                               {QStringLiteral("Data/QVCategory.dat"), "categories"},
                               {QStringLiteral("Data/QVStyle.dat"), "styles"},
                               {QStringLiteral("Data/QVStyle.jnl"), "#qvsave-change\n#file QVCat"}};
