@@ -156,9 +156,9 @@ private:
 // "<file>.qvsave-XXXXXX": every byte is written unbuffered and checked, made
 // durable, closed and only then renamed into the file's place, so a failed or
 // interrupted save leaves the old file as it was.
-//   A kill at any step leaves the old file whole (and perhaps a temporary the
-//   next start removes); a power cut before it returns leaves the old file or
-//   the new one, whole. It returns once the rename is on disk (its folder
+//   A kill at any step leaves the old file whole until the rename, the new
+//   one after (and perhaps a temporary the next start removes); a power cut
+//   before it returns leaves the old file or the new one, whole. It returns once the rename is on disk (its folder
 //   synced): the new file then outlives a power cut. Only the folder's own
 //   name in its parent is not synced here: a folder the program makes for its
 //   files is made with makeFolders. Links are followed to the
