@@ -1,13 +1,16 @@
 // What a save costs as the library grows: a recipe stored new, re-saved and
 // deleted in libraries of 1,000, 10,000 and 32,000 recipes; Restore All of a
 // data folder with 32,000 recipes and full inventories; the inventory's own
-// restore; a save of the style pair. Each is one change through its journal,
+// restore; a save of the style pair; a batch log saved and deleted in a file
+// of 10,000 logs. Each is one change through its journal,
 // as the program makes it, and counts the syncs it asks for ("syncs", per
 // change): what a save costs on a slow disk is mostly those. The recipe
 // changes also count the bytes they read (as the system counts this thread's
 // reads) and their CPU time.
 #include "BenchFolder.h"
 #include "BenchRecipes.h"
+#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogRecord.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/RecipeRecords.h"
@@ -322,5 +325,56 @@ void BM_StylePairSave(benchmark::State& state)
     syncs.report(state);
 }
 BENCHMARK(BM_StylePairSave)->Unit(benchmark::kMillisecond);
+
+// A file of 10,000 batch logs, 2,000 recipes of five.
+const QString& batchLogFolder()
+{
+    static BenchFolder folder(QStringLiteral("batchlog-saves"));
+    static const bool made = [] {
+        paths::setDataRoot(folder.path());
+        QDir().mkpath(paths::dataFolder());
+        QByteArray bytes;
+        for (int n = 0; n < 10000; ++n)
+            bytes += encodeBatchLog(newBatchLogRecord(int16_t(n % 2000 + 1), int16_t(n / 2000 + 1),
+                                                      QStringLiteral("May-03-2008"), 10));
+        return saveWholeFile(paths::dataFile(QString::fromLatin1(kBatchLogFileName)), bytes) == 0;
+    }();
+    (void)made;
+    paths::setDataRoot(folder.path());
+    return folder.path();
+}
+
+// A log in the middle of the file saved again in place.
+void BM_BatchLogSave(benchmark::State& state)
+{
+    batchLogFolder();
+    BatchLogRec r = newBatchLogRecord(1, 3, QStringLiteral("May-03-2008"), 10);
+    int n = 0;
+    SyncCount syncs;
+    for (auto _ : state) {
+        r.generalComments = QStringLiteral("Take %1").arg(++n);
+        if (writeBatchLogRecord(5000, r) != 0) state.SkipWithError("save failed");
+    }
+    syncs.report(state);
+}
+BENCHMARK(BM_BatchLogSave)->Unit(benchmark::kMillisecond);
+
+// The same log deleted (its owner field freed); it is saved again out of the timing.
+void BM_BatchLogDelete(benchmark::State& state)
+{
+    batchLogFolder();
+    const BatchLogRec r = newBatchLogRecord(1, 3, QStringLiteral("May-03-2008"), 10);
+    SyncCount syncs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        syncs.pause();
+        if (writeBatchLogRecord(5000, r) != 0) state.SkipWithError("save failed");
+        syncs.resume();
+        state.ResumeTiming();
+        if (freeBatchLog(5000) != 0) state.SkipWithError("delete failed");
+    }
+    syncs.report(state);
+}
+BENCHMARK(BM_BatchLogDelete)->Unit(benchmark::kMillisecond);
 
 } // namespace

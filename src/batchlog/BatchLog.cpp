@@ -247,7 +247,9 @@ int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcSave, [&] { return file.open(); })) return e;
     const qint64 sizeBefore = file.size();
-    const int e = run(kProcSave, [&] { return file.write(recNo, bytes); });
+    int e = run(kProcSave, [&] { return file.write(recNo, bytes); });
+    // Saved once it is on disk (a file this save made, with its name).
+    if (e == 0) e = run(kProcSave, [&] { return file.sync(); });
     file.close();
     // A record that could not be appended whole must not leave a partial
     // record behind, which would read as a damaged log.
@@ -261,9 +263,11 @@ int freeBatchLog(int32_t recNo)
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
     if (recNo < 1 || recNo > file.recordCount()) return errBadRecordNumber;
-    return run(kProcDelete, [&] {
-        return file.writeAt(qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0'));
-    });
+    if (int e = run(kProcDelete, [&] {
+            return file.writeAt(qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0'));
+        }))
+        return e;
+    return run(kProcDelete, [&] { return file.sync(); });
 }
 
 int freeBatchLogsOfRecipe(int16_t recipeId)
@@ -285,7 +289,7 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
             }))
             return e;
     }
-    return 0;
+    return run(kProcDelete, [&] { return file.sync(); });
 }
 
 // ---- field helpers ----------------------------------------------------------------------

@@ -2,6 +2,17 @@
 // The batch log store: every brewed batch of every recipe in QVBatchLog.dat.
 // The store procedures work on plain records; the log being edited is
 // BatchLogDocument (batchlog/BatchLogDocument.h).
+//
+// A save or delete writes one record (or one owner field) in place, with no
+// journal, and syncs the file (and, when the save made the file, its folder)
+// before it answers done. What an end leaves. A kill (the process ended at any
+// step): the record as it was or as written (a write the device cut short
+// past the file's end is cut back). A power cut (every write not yet synced
+// lost): the record as it was or as written, and as written once the save or
+// delete has answered; a record that lies across two blocks of the disk may
+// come back with one block new and one old when the power went while it was
+// written. Freeing the logs of a deleted recipe comes after the recipe's own
+// change: an end between the two leaves those logs owned by its empty slot.
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"

@@ -1,5 +1,6 @@
 #include "common/AppPaths.h"
 #include "common/AppInfo.h"
+#include "common/FileIO.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,8 +78,8 @@ QString initialDataFile(const QString& name) { return join(initialDataFolder(), 
 
 bool ensureDataFolders()
 {
-    QDir d;
-    return d.mkpath(dataFolder()) && d.mkpath(backupsFolder());
+    // On disk with their names before any file is saved in them.
+    return makeFolders(dataFolder()) && makeFolders(backupsFolder());
 }
 
 } // namespace qv::paths

@@ -42,7 +42,8 @@ QString dataFile(const QString& name);      // <data root>/Data/name
 QString referenceFile(const QString& name); // <program folder>/Reference/name
 QString initialDataFile(const QString& name); // <program folder>/InitialData/name
 
-// Creates the data root, Data and Backups when missing; false when that failed.
+// Creates the data root, Data and Backups when missing, each on disk in its
+// parent (makeFolders) before a file is saved in it; false when that failed.
 bool ensureDataFolders();
 
 } // namespace qv::paths

@@ -41,7 +41,7 @@ int renameStep(const QString& from, const QString& to)
 }
 int syncStep(int fd, const QString& path)
 {
-    return platform::fileWrites().step(FileStep::Sync, path, [fd] { return ::fsync(fd); });
+    return platform::fileWrites().sync(fd, path, [fd] { return ::fsync(fd); });
 }
 int removeStep(const QString& path)
 {
@@ -99,14 +99,21 @@ RandomAccessFile::~RandomAccessFile() { close(); }
 int RandomAccessFile::open(bool create)
 {
     close();
+    made_ = false;
     file_ = std::make_unique<QFile>(path_);
     if (!create && !QFileInfo::exists(path_)) {
         file_.reset();
         return openErrorNumber(path_, false);
     }
+    const bool existed = entryThere(path_);
     // Unbuffered: a failed write leaves no bytes behind to be written again
     // by the next seek or write, so a retry really writes the record anew.
-    if (file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return errNone;
+    if (file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        // An empty file may be one an open just before made (a scan of a
+        // missing file makes it): its name may not be on disk either.
+        made_ = !existed || file_->size() == 0;
+        return errNone;
+    }
     // A file we may only read still serves readers.
     if (!create && file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return errNone;
     const int err = openErrorNumber(path_, true);
@@ -239,6 +246,10 @@ int RandomAccessFile::sync()
     if (!(file_->openMode() & QIODevice::WriteOnly)) return errNone;
     errno = 0;
     if (syncStep(file_->handle(), path_) != 0) return writeErrorNumber();
+    if (made_) {
+        syncFolderOf(path_);
+        made_ = false;
+    }
     return errNone;
 }
 
@@ -552,6 +563,17 @@ bool entryThere(const QString& path)
 {
     struct stat st{};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool makeFolders(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent == path || !makeFolders(parent)) return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) return false;
+    syncFolder(parent);
+    return QFileInfo(path).isDir();
 }
 
 

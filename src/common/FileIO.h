@@ -69,7 +69,8 @@ public:
     // Writes any bytes at a 0-based offset (to patch a field in place).
     // A failed write that reached past the old end of the file is cut back to it.
     int writeAt(qint64 offset, const QByteArray& bytes);
-    // Makes what was written durable (fsync).
+    // Makes what was written durable (fsync); a file this open made, or found
+    // empty, gets its name on disk too (its folder synced), once.
     int sync();
     int resize(qint64 size);
     const QString& path() const { return path_; }
@@ -78,6 +79,7 @@ private:
     QString path_;
     int recordLength_;
     std::unique_ptr<QFile> file_;
+    bool made_ = false; // the open made the file (or found it empty): its name may not be on disk yet
 };
 
 // Reads the records of an open file in order from `first` on, about 64 KB at
@@ -153,7 +155,13 @@ private:
 // Replaces a whole file through a temporary file beside it, named
 // "<file>.qvsave-XXXXXX": every byte is written unbuffered and checked, made
 // durable, closed and only then renamed into the file's place, so a failed or
-// interrupted save leaves the old file as it was. Links are followed to the
+// interrupted save leaves the old file as it was.
+//   A kill at any step leaves the old file whole until the rename, the new
+//   one after (and perhaps a temporary the next start removes); a power cut
+//   before it returns leaves the old file or the new one, whole. It returns once the rename is on disk (its folder
+//   synced): the new file then outlives a power cut. Only the folder's own
+//   name in its parent is not synced here: a folder the program makes for its
+//   files is made with makeFolders. Links are followed to the
 // end of their chain (a relative one from its own folder) and the file there
 // is replaced; every link stays a link. A link to nothing, or a chain that
 // loops, is refused (76); so is a file the user may not write (70). The new
@@ -164,6 +172,11 @@ int copyWholeFile(const QString& from, const QString& to);
 
 // Whether anything stands at a path, a link to nothing included.
 bool entryThere(const QString& path);
+
+// Makes a folder and the folders above it that are missing, each on disk
+// (its parent synced) before the next is made in it, so that files saved in
+// it later cannot be lost with it to a power cut. True when the folder is there.
+bool makeFolders(const QString& folder);
 
 
 // Whether a file name is one of a save's temporary files left behind by an

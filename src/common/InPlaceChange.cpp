@@ -156,12 +156,19 @@ Read readJournal(const QByteArray& bytes, QList<JournalFile>& files, QList<Journ
 
 // The change is over: the journal goes. Where it cannot (a folder that may
 // not be written), it gets the sign that it guards nothing, over its magic.
+// Either is on disk before the change counts as done: a journal a power cut
+// brings back whole would put every file back as it was before the change.
 int removeJournal(const QString& path)
 {
-    if (!entryThere(path) || removeOwnFile(path)) return errNone;
+    if (!entryThere(path)) return errNone;
+    if (removeOwnFile(path)) {
+        syncFolderOf(path);
+        return errNone;
+    }
     RandomAccessFile marked(path, 1);
     if (const int e = marked.open(false); e != errNone) return e;
-    return marked.writeAt(0, kDoneMagic);
+    if (const int e = marked.writeAt(0, kDoneMagic); e != errNone) return e;
+    return marked.sync();
 }
 
 // Whether an open file holds, at each place, its old or its new bytes (a
@@ -276,7 +283,7 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
         out.keptAt.clear();
         return out;
     };
-    if (!entryThere(path)) return out;
+    if (!entryThere(path) || keeping::keptAlready(path, keeping::unfinishedBaseFor(path, unfinishedBase))) return out;
     out.found = true;
     QByteArray bytes;
     if (const int e = readWholeFile(path, bytes)) return failed(path, keeping::changeError(e));

@@ -22,10 +22,23 @@
 //              changed yet                                back, cuts each file to
 //                                                         its old length: the old
 //   writing    records written over, one by one           set stands
-//   committed  every file synced, the journal removed     -
-//              (or marked done)
+//   synced     every file synced                          the same
+//   committed  the journal removed and its folder synced  -
+//              (or marked done and the journal synced):
+//              only now is the change answered done
 //   undone     a write failed: the old bytes written      -
-//              back, the journal removed
+//              back and synced, the journal removed and
+//              its folder synced
+//
+// What an end leaves. A kill (the process ended at any step): the old records
+// whole until the journal is removed or marked, the new ones whole after. A
+// power cut (every write and step not yet synced lost): the same, and never
+// the old once commit has returned. Before the first record is written the
+// journal is on disk, so whatever part of the records reached the disk is put
+// back; a power cut after the journal's removal but before its folder's sync
+// brings the journal back whole, and the records are put back too: the change
+// had not answered done. Once commit returns, the journal's removal (or its
+// done mark) is on disk with every file it guarded.
 //
 // The judge (undoInPlaceChange). A file is known by its length and its
 // places, each holding its old or its new bytes: what a start reads does not
@@ -61,7 +74,8 @@ public:
     // Reads the old bytes and writes the journal to disk (kept). On failure
     // nothing is left behind and the error is returned.
     int begin();
-    // Makes the writes durable and removes the journal (committed).
+    // Makes the writes durable, then removes the journal (or marks it done)
+    // and makes that durable too (committed): the change is done on disk.
     int commit();
     // Puts every protected place back, cuts every file to its old length and
     // removes the journal (undone). The journal stays when that failed, so

@@ -38,13 +38,18 @@ QString makeDatedFolder(const QString& base, const QString& stem, int* error)
         if (error) *error = err;
         return QString();
     };
-    if (!QDir().mkpath(base)) return failed(errPathNotFound);
+    if (!makeFolders(base)) return failed(errPathNotFound);
     const QString dated =
         stem + QLatin1Char(' ') + platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
     QString name = dated;
     for (int n = 2; n < 100; ++n) {
         const QString folder = QDir(base).filePath(name);
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) return folder;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+            // On disk before anything is kept in it: what is moved there
+            // leaves the data for good.
+            syncFolder(base);
+            return folder;
+        }
         // Only a name taken already is passed over: a full disk or a folder
         // that may not be written is said as it is.
         if (errno != EEXIST) return failed(createErrorNumber(folder, errno));
@@ -220,6 +225,27 @@ int UnfinishedFolder::open(QString* failedFile)
     return errNone;
 }
 
+bool keptAlready(const QString& journal, const QString& base)
+{
+    struct stat here{};
+    if (::lstat(QFile::encodeName(journal).constData(), &here) != 0 || !S_ISREG(here.st_mode)) return false;
+    const QString name = QFileInfo(journal).fileName();
+    const QDir dir(base);
+    for (const QString& folder : dir.entryList({kUnfinishedStem + QLatin1Char('*')}, QDir::Dirs, QDir::Name)) {
+        Mark m;
+        struct stat there{};
+        const QString kept = QDir(dir.filePath(folder)).filePath(name);
+        if (!readMark(dir.filePath(folder), m) || m.journalName != name || !m.told ||
+            ::lstat(QFile::encodeName(kept).constData(), &there) != 0 || there.st_dev != here.st_dev ||
+            there.st_ino != here.st_ino)
+            continue;
+        if (!removeOwnFile(journal)) return false;
+        syncFolderOf(journal);
+        return true;
+    }
+    return false;
+}
+
 int UnfinishedFolder::copyIn(const QString& file)
 {
     const QString copy = QDir(path_).filePath(QFileInfo(file).fileName());
@@ -372,7 +398,8 @@ QList<UntoldChange> untoldChanges(const QString& backupsFolder, const QString& d
 void forgetUntold(const QString& keptAt)
 {
     if (keptAt.isEmpty()) return;
-    removeOwnFile(QDir(keptAt).filePath(kUntoldName));
+    // On disk, so a power cut does not have the change told again.
+    if (removeOwnFile(QDir(keptAt).filePath(kUntoldName))) syncFolder(keptAt);
 }
 
 } // namespace qv

@@ -14,6 +14,16 @@
 // else is in it; what it moved there stays for the next try. Once the journal
 // is in the folder the change is kept, and the mark says what was done until
 // the brewer was told: a start cut off before its notice leaves it for the next.
+//
+// What an end leaves. A kill (the process ended at any step): the journal in
+// the data, and the next start keeps it, or kept in the folder with its mark,
+// and the next start tells it. A power cut (every write and step not yet
+// synced lost): the same. The folder is on disk in Backups (Backups in its
+// parent) before anything goes in; the mark and each copy are synced with the
+// folder; the journal's move is synced in the folder before the data folder,
+// so a power cut may leave it in both (one file under two names: the next
+// start removes the data's name, keptAlready), never in neither. Once the
+// brewer was told, the mark's removal is on disk: a change is told once.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -121,6 +131,12 @@ private:
     QStringList copies_;  // made by this try
     bool kept_ = false;
 };
+
+// Whether the journal at `journal` is the journal a start already kept in a
+// folder under `base`, under a second name: the same file, left in the data
+// by a power cut between the syncs of the two folders of its move. That name
+// is removed (on disk) and the change stays kept, as its mark says.
+bool keptAlready(const QString& journal, const QString& base);
 
 // Shared by the two kinds.
 // A file gone while a change was finished is a path no longer there, a read

@@ -493,7 +493,7 @@ bool Judge::byJournal(Journal j)
             if (a.copied) {
                 if (!removeOwnFile(a.from)) return fail(a.from, openErrorNumber(a.from, true));
             } else {
-                if (!QFileInfo(keep).isDir() && !QDir().mkpath(keep)) return fail(keep, errPathNotFound);
+                if (!makeFolders(keep)) return fail(keep, errPathNotFound);
                 if (const int err = moveIntoFolder(a.from, keep); err != errNone) return fail(a.from, err);
             }
         }
@@ -511,11 +511,14 @@ bool Judge::byJournal(Journal j)
             for (const AsideItem& a : asides) out.sides.append({a.from, FileSide::SetAside});
             if (!keepJournal()) return false;
         } else {
-            // Done. Neither removal needs a sync: a journal that comes back
-            // after a power cut finds every file new and finishes at once.
-            // The plan stands as long as the journal does; one left behind is
-            // found by the next start (finishTransaction).
+            // Done, once the journal's removal is on disk. A journal a power
+            // cut brought back would find every file new only until one is
+            // changed again by a save that does not sync this folder (a batch
+            // log written in place): it would then put the whole set back. The
+            // plan stands as long as the journal does; one left behind is
+            // removed by the next start (finishTransaction), as are the "-old" names.
             if (!removeOwnFile(journal)) return fail(journal, openErrorNumber(journal, true));
+            syncFolderOf(journal);
             if (!plan.isEmpty()) removeOwnFile(plan);
         }
         if (keep.isEmpty())
@@ -750,7 +753,7 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
     const QString earlier = earlier::setJournalPlace(journalPath, paths.first());
     if (!samePath(earlier, journalPath)) places << earlier;
     for (const QString& place : places) {
-        if (!entryThere(place)) continue;
+        if (!entryThere(place) || keptAlready(place, base)) continue;
         QByteArray text;
         if (const int err = readWholeFile(place, text); err != errNone) {
             out.error = changeError(err);

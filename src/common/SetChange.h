@@ -35,9 +35,11 @@
 //                 folder synced: the new set counts
 //   moving        entries set aside, new files moved      rolls forward
 //                 over their files, the folders synced
-//   done          the journal removed, then the plan and  -
-//                 the "-old" names (a plan left is removed
-//                 by the next start)
+//   done          the journal removed and its folder      -
+//                 synced (only now is the change answered
+//                 done), then the plan and the "-old" names
+//                 (a plan or name left is removed by the
+//                 next start)
 //   putting back  "#putback" in the journal (or, when it  goes on putting back
 //                 is not whole, the plan); each replaced
 //                 file given its old copy again
@@ -47,6 +49,18 @@
 //   kept as found neither could be done: nothing written  -
 //                 in the data, the journal, new files and
 //                 copies beside the data kept under Backups
+//
+// What an end leaves. A kill (the process ended at any step): the old set
+// whole until the journal stands, the new one whole after (the next start
+// finishes the moves). A power cut (every write and step not yet synced
+// lost): the same, and never the old once the change has answered done. Each
+// new file and old copy is synced before the journal, the journal with its
+// folder before any move, the folders after the moves before the journal
+// goes, and its removal before done is answered: a journal a power cut
+// brings back after that would put the whole set back once a file of it was
+// written again in place. A restore's copies of the data as it was are
+// synced with their folder (itself on disk in its parent) before its journal:
+// once the new set stands, they are there.
 //
 // The judge (finishTransaction). Every file of the change is looked at in
 // every place the change keeps it: the file, its new file beside it, its old

@@ -1,7 +1,9 @@
 #pragma once
 // The five inventory files: a 74-byte header, then per item one fixed record
 // of its category's layout, a 16-bit comment length and the comment. A file
-// is always written whole from its list.
+// is always written whole from its list, by a whole-file save (saveWholeFile):
+// a kill or a power cut leaves it old or new, whole, and new once the save
+// has answered; the Data folder a first save makes is on disk before it.
 #include "common/RecordCodec.h"
 #include "inventory/InventoryModel.h"
 

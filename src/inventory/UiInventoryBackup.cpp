@@ -19,9 +19,9 @@ void backupInventory(const ShowFolderChooser& showChooser)
 {
     auto& prompt = platform::prompt();
     const QString base = backupPath();
-    if (!QFileInfo(base).isDir()) QDir().mkpath(base);
+    if (!QFileInfo(base).isDir()) makeFolders(base);
     const QString dated = QDir(base).filePath(platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    if (!QFileInfo(dated).isDir()) QDir().mkpath(dated);
+    if (!QFileInfo(dated).isDir()) makeFolders(dated);
 
     const QString chosen = showChooser({0, QStringLiteral("Backup Inventory Database"), dated});
     if (chosen.isEmpty()) return;
@@ -61,7 +61,7 @@ int finishInventoryRestore(QString* failedFile)
 bool restoreInventory(const ShowFolderChooser& showChooser, const std::function<bool()>& saveLists)
 {
     auto& prompt = platform::prompt();
-    if (!QFileInfo(paths::backupsFolder()).isDir()) QDir().mkpath(paths::backupsFolder());
+    if (!QFileInfo(paths::backupsFolder()).isDir()) makeFolders(paths::backupsFolder());
     const QString chosen = showChooser({1, QStringLiteral("Restore Inventory Database"),
                                         restoreStartFolder(QStringLiteral("QVInvHops.dat"))});
     if (chosen.isEmpty()) return false;

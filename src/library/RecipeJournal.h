@@ -3,6 +3,11 @@
 // files as one in-place change (see common/InPlaceChange.h), its journal
 // Data/QVRecipe.jnl. The list build at start-up is the first operation that
 // undoes one the end of the process cut off.
+//   A kill or a power cut at any step leaves the recipes as they were or as
+//   saved (or deleted), whole; as saved once the store has answered: its
+//   commit returns only when the three files, and the journal's removal or
+//   done mark, are on disk. A deleted recipe's batch logs are freed after
+//   that (batchlog/BatchLog.h).
 #include "common/Transaction.h"
 
 namespace qv {

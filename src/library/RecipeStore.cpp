@@ -374,7 +374,8 @@ const QString kJournalFile = QString::fromLatin1(kRecipeJournalFileName);
 
 // Makes the writes as one change: all of them, or (after a failure the user
 // did not retry past, or the end of the process) none. Each write is reported
-// and retried as the operation says.
+// and retried as the operation says. True once the change is on disk: the
+// commit syncs the files, then removes the journal and syncs its folder.
 bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
 {
     RecipeJournal journal;

@@ -28,6 +28,15 @@ public:
         (void)path;
         return run();
     }
+    // Makes the file or folder open as `fd` durable by running `run`: one step
+    // of the kind Sync. `path` names it as the caller does (a new file's sync
+    // names the file it is written for); `fd` is the file itself, whatever its
+    // name, for a device that keeps what each sync puts on disk.
+    virtual int sync(int fd, const QString& path, const std::function<int()>& run)
+    {
+        (void)fd;
+        return step(FileStep::Sync, path, run);
+    }
 };
 
 } // namespace qv

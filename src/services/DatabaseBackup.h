@@ -44,6 +44,10 @@ struct FileSetCopy {
 // Copies each named file whole from one folder into another, replacing the
 // file there. A source that does not exist is skipped; a copy that fails
 // leaves the target file as it was, and the next file is copied.
+//   Each copy is a whole-file save, on disk when it is made: a kill or a power
+//   cut leaves each file of the folder whole, old or copied, and every copy
+//   once it has answered. (A backup's folder is made with makeFolders, so it
+//   is not lost with them.)
 FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, const QString& toFolder);
 
 // The journal of a full restore, in the data folder: it names the backup's
@@ -99,6 +103,11 @@ struct DataSetRestore {
 // files moved and replaced. Whatever fails before the journal leaves every
 // data file as it was. Links stay links: a replaced file is written where its
 // link ends, and a link moved aside keeps naming its file.
+//   A kill or a power cut at any step leaves the data as it was or as the
+//   backup holds it, whole, and the latter once the restore has answered
+//   done, with the data as it was in its "Set aside by restore" folder (that
+//   folder and each copy in it on disk before the journal); see
+//   common/SetChange.h.
 DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
                               const RestoreSet& set = fullRestoreSet());
 

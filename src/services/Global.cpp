@@ -289,7 +289,7 @@ KeptCopy keepCopies(const QStringList& files)
         if (!taken) break;
         folder = base + QStringLiteral(" (%1)").arg(n);
     }
-    if (!QDir().mkpath(folder)) return {};
+    if (!makeFolders(folder)) return {};
     for (qsizetype i = 0; i < files.size(); ++i)
         if (copyWholeFile(files[i], QDir(folder).filePath(names[i])) != errNone) return {};
     return {folder, false};

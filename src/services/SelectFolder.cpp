@@ -1,4 +1,5 @@
 #include "services/SelectFolder.h"
+#include "common/FileIO.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,8 @@ bool makeNewFolder(const QString& parent, const QString& name)
     if (!isValidNewFolderName(name)) return false;
     QDir dir(parent);
     if (!dir.exists() || dir.exists(name)) return false;
-    return dir.mkdir(name);
+    // On disk with its name: a backup made into it must not vanish with it.
+    return makeFolders(dir.filePath(name));
 }
 
 QString normalFolderPath(const QString& path)

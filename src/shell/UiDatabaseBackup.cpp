@@ -65,9 +65,9 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
     auto& prompt = platform::prompt();
     // Folders that cannot be made leave the chooser to start where it can.
     const QString base = backupPath();
-    if (!isFolder(base)) QDir().mkpath(base);
+    if (!isFolder(base)) makeFolders(base);
     const QString dated = inFolder(base, platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    if (!isFolder(dated)) QDir().mkpath(dated);
+    if (!isFolder(dated)) makeFolders(dated);
 
     const QString chosen = showChooser({0, QStringLiteral("Backup All Quintavelo Databases"), dated});
     if (chosen.isEmpty()) return;
@@ -102,7 +102,7 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
 bool restoreAllDatabases(const ShowFolderChooser& showChooser, const std::function<void()>& whenReplaced)
 {
     auto& prompt = platform::prompt();
-    if (!isFolder(paths::backupsFolder())) QDir().mkpath(paths::backupsFolder());
+    if (!isFolder(paths::backupsFolder())) makeFolders(paths::backupsFolder());
 
     const QString chosen = showChooser({1, QStringLiteral("Restore All Quintavelo Databases"), restoreStartFolder(kMarkerFile)});
     if (chosen.isEmpty()) return false;

@@ -549,7 +549,7 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
     const QDir to(dataFolder);
     const QString cat = QString::fromLatin1(kCategoryFileName);
     const QString sty = QString::fromLatin1(kStyleFileName);
-    if (!to.exists() && !QDir().mkpath(dataFolder)) return false;
+    if (!to.exists() && !makeFolders(dataFolder)) return false;
     recoverStyleFiles(dataFolder);
     // Both files there and both empty: what a first start that could not
     // write them leaves; they hold nothing of the user's.

@@ -2,7 +2,9 @@
 // The beer-style database in memory and on disk: the category table, the style
 // table, and the style list that the style browser shows (the only home of the
 // style comments while the program runs). Both files of the Data folder are
-// rewritten whole after every change.
+// rewritten whole after every change, as one set change (common/SetChange.h):
+// a kill or a power cut leaves the old pair or the new one, whole, and the
+// new one once the save has answered.
 //
 // Plain use from other windows (recipe window, malt formulator, new-recipe
 // wizard):

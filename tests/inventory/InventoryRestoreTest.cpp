@@ -67,9 +67,11 @@ protected:
         for (auto it = oldSet.cbegin(); it != oldSet.cend(); ++it) writeFile(dataPath(it.key()), it.value());
         startAgain();
     }
-    // The program's next start: nothing of the run before but its files.
+    // The program's next start: nothing of the run before but its files, and
+    // the Data and Backups folders it makes.
     void startAgain()
     {
+        paths::ensureDataFolders();
         unloadAllWindows();
         resetInventoryForTests();
         inventoryState.reset();

@@ -1,0 +1,568 @@
+// Every kind of change that writes the brewer's data, with the power cut
+// after each of its steps and right after it answered done: the data root
+// rebuilt as the disk holds it (support/PowerCut.h), then a start. Before
+// done, the old data or the new, whole (a start's own keeping of a change:
+// kept and told); once done was answered, the new, always.
+#include "CoreFixture.h"
+#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogRecord.h"
+#include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "common/FileIODetail.h"
+#include "common/StateReset.h"
+#include "common/Transaction.h"
+#include "inventory/InventoryBackup.h"
+#include "inventory/InventoryFiles.h"
+#include "library/RecipeStore.h"
+#include "services/DatabaseBackup.h"
+#include "shell/StartUp.h"
+#include "support/PowerCut.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <functional>
+#include <sys/stat.h>
+
+using namespace qv;
+using qv::testing::PowerCut;
+
+namespace {
+
+// Files by their path under the data root, and their bytes.
+using Files = QMap<QString, QByteArray>;
+
+Files filesUnder(const QString& root, const QString& folder, const QStringList& patterns = {})
+{
+    Files out;
+    QDirIterator it(QDir(root).filePath(folder), patterns, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out[QDir(root).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    return out;
+}
+
+// Each file with its size and how its bytes begin, one a line: what a failure shows.
+std::string described(const Files& files)
+{
+    std::string out;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QByteArray start = it.value().left(24);
+        for (char& c : start)
+            if (c < 0x20 || c > 0x7e) c = '.';
+        out += "  " + it.key().toStdString() + ": " + std::to_string(it.value().size()) + " bytes \"" +
+               start.toStdString() + "\"\n";
+    }
+    return out.empty() ? "  (nothing)\n" : out;
+}
+
+// The data files of Data as they stand.
+Files dataFiles() { return filesUnder(paths::dataRoot(), QStringLiteral("Data"), {QStringLiteral("*.dat")}); }
+
+QStringList foldersIn(const QString& folder, const QString& stem)
+{
+    return QDir(folder).entryList({stem + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Whether what a start left of a change cut before it answered is whole: by
+// default the old data or the new.
+using Whole = std::function<bool(const Files& now, const Files& old, const Files& fresh)>;
+
+// One kind of change: the data root before it, the change, and what its promise is about.
+struct Kind {
+    const char* name = "";
+    Files before = {}; // every file of the data root before the change
+    std::function<bool()> change = {}; // true when it answered done
+    // What the promise is about, as a start left it; the data files by default.
+    std::function<Files()> state = dataFiles;
+    Whole whole = nullptr;
+    // The change is a start that keeps a change it may not act on under
+    // Backups: whatever a start finds after the cut, it keeps it and tells it once.
+    bool keeps = false;
+    QString refusedRemoval = {}; // a name whose removal the data folder refuses
+};
+
+class PowerCutTest : public coretest::CoreTest {
+protected:
+    QString root() const { return dir.filePath(QStringLiteral("root")); }
+
+    // The data root holding exactly `files` (a name ending in "/" a folder).
+    void lay(const Files& files)
+    {
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        paths::setDataRoot(root());
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QString path = QDir(root()).filePath(it.key());
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            if (!it.key().endsWith(QLatin1Char('/'))) writeFile(path, it.value());
+        }
+    }
+    // The data root as some work left it, made with no sync of its own.
+    Files made(const Files& from, const std::function<void()>& work)
+    {
+        lay(from);
+        {
+            PowerCut quiet(root());
+            work();
+        }
+        resetAllState();
+        return filesUnder(root(), QString());
+    }
+    // A start, as a fresh process makes it.
+    StartRecovery start()
+    {
+        resetAllState();
+        return removeLeftoverSaveFiles();
+    }
+
+    // The kind cut after every step, and right after it answered done.
+    void cutAtEveryStep(const Kind& kind)
+    {
+        lay(kind.before);
+        PowerCut disk(root());
+        disk.refuse(FileStep::Remove, kind.refusedRemoval);
+        // The data before the change (as a start leaves it, unless the change
+        // is that start) and after the change made whole.
+        if (!kind.keeps) start();
+        const Files old = kind.state();
+        disk.rewind();
+        resetAllState();
+        EXPECT_TRUE(kind.change()) << kind.name;
+        start();
+        const Files fresh = kind.state();
+        ASSERT_NE(old, fresh) << kind.name << "\n" << described(old);
+
+        for (int step = 0;; ++step) {
+            SCOPED_TRACE(std::string(kind.name) + ", the power cut after " + std::to_string(step) + " steps");
+            disk.rewind();
+            disk.endAt(step);
+            resetAllState();
+            bool ended = false, done = false;
+            try {
+                done = kind.change();
+            } catch (const qv::testing::SimulatedCrash&) {
+                ended = true;
+            }
+            disk.cut();
+            const StartRecovery r = start();
+            EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+            const Files now = kind.state();
+            const QString told = r.notices.join(QLatin1Char('\n'));
+            const auto shown = [&] { return "found:\n" + described(now) + "the new:\n" + described(fresh); };
+            if (kind.keeps) {
+                // Kept whole by whichever start came to it, and told by the
+                // first start that answered.
+                EXPECT_TRUE(now == fresh) << shown();
+                EXPECT_EQ(r.notices.size(), done ? 0 : 1) << told.toStdString();
+            } else {
+                if (done) {
+                    EXPECT_TRUE(now == fresh) << "answered done, then undone by the power cut\n" << shown();
+                } else {
+                    EXPECT_TRUE(kind.whole ? kind.whole(now, old, fresh) : now == old || now == fresh)
+                        << "neither the old data nor the new, whole\n"
+                        << shown() << "the old:\n"
+                        << described(old);
+                }
+                // The old data or the new has nothing to tell.
+                EXPECT_TRUE(r.notices.isEmpty()) << told.toStdString();
+            }
+            if (!ended) break;
+        }
+    }
+};
+
+// ---- the model itself ------------------------------------------------------------------
+
+// The root as a tree: each file and its bytes, each folder as "<path>/".
+Files treeUnder(const QString& root)
+{
+    Files out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        if (QFileInfo(path).isDir()) {
+            out[name + QLatin1Char('/')] = {};
+        } else {
+            QFile f(path);
+            out[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+        }
+    }
+    return out;
+}
+
+// A file made and written around the seam, then synced through it.
+void writeAndSync(const QString& path, const QByteArray& bytes, bool sync)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.flush());
+    if (sync) {
+        ASSERT_EQ(fileio::syncStep(f.handle(), path), 0);
+    }
+}
+
+TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
+{
+    const auto at = [this](const char* name) { return QDir(root()).filePath(QLatin1String(name)); };
+    const Files before{{QStringLiteral("A"), "old a"}, {QStringLiteral("B"), "old b"}, {QStringLiteral("F/"), {}}};
+    const auto with = [&](std::initializer_list<std::pair<const char*, QByteArray>> changes) {
+        Files out = before;
+        for (const auto& [name, bytes] : changes) {
+            if (bytes == "-") out.remove(QLatin1String(name));
+            else out[QLatin1String(name)] = bytes;
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        Files found;
+    } cases[] = {
+        {"a whole-file save", [&] { ASSERT_EQ(saveWholeFile(at("A"), "new a"), 0); }, with({{"A", "new a"}})},
+        {"bytes written in place, not synced", [&] { writeAndSync(at("A"), "new a", false); }, before},
+        {"bytes written in place and synced", [&] { writeAndSync(at("A"), "new a", true); }, with({{"A", "new a"}})},
+        {"a file made and synced, its folder not", [&] { writeAndSync(at("C"), "c", true); }, before},
+        {"a file made, its folder synced, the file not",
+         [&] {
+             writeAndSync(at("C"), "c", false);
+             fileio::syncFolder(root());
+         },
+         with({{"C", ""}})},
+        {"a file made, synced, then its folder",
+         [&] {
+             writeAndSync(at("C"), "c", true);
+             fileio::syncFolder(root());
+         },
+         with({{"C", "c"}})},
+        {"a rename, its folder not synced", [&] { ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0); }, before},
+        {"a rename and its folder synced",
+         [&] {
+             ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0);
+             fileio::syncFolder(root());
+         },
+         with({{"A", "-"}, {"C", "old a"}})},
+        {"a rename into another folder, only that folder synced",
+         [&] {
+             ASSERT_EQ(fileio::renameStep(at("A"), at("F/A")), 0);
+             fileio::syncFolder(at("F"));
+         },
+         with({{"F/A", "old a"}})},
+        {"a removal, its folder not synced", [&] { ASSERT_EQ(fileio::removeStep(at("A")), 0); }, before},
+        {"a removal and its folder synced",
+         [&] {
+             ASSERT_EQ(fileio::removeStep(at("A")), 0);
+             fileio::syncFolder(root());
+         },
+         with({{"A", "-"}})},
+        {"a folder made, its parent not synced", [&] { ASSERT_TRUE(QDir().mkdir(at("G"))); }, before},
+        {"a folder made and its parent synced, a file saved in it", [&] {
+             ASSERT_TRUE(makeFolders(at("G/H")));
+             ASSERT_EQ(saveWholeFile(at("G/H/D"), "d"), 0);
+         },
+         with({{"G/", {}}, {"G/H/", {}}, {"G/H/D", "d"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay(before);
+        ASSERT_EQ(treeUnder(root()), before);
+        PowerCut disk(root());
+        c.act();
+        disk.cut();
+        EXPECT_EQ(treeUnder(root()), c.found) << described(treeUnder(root()));
+    }
+    // One file under two names (a hard link) stays one file.
+    lay({{QStringLiteral("A"), "old a"}});
+    PowerCut disk(root());
+    ASSERT_EQ(fileio::keepUnderSecondName(at("A"), "old a", at("A2"), {}), 0);
+    fileio::syncFolder(root());
+    disk.cut();
+    struct stat a{}, b{};
+    ASSERT_EQ(::stat(QFile::encodeName(at("A")).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(at("A2")).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+}
+
+// ---- the recipe store ---------------------------------------------------------------
+
+void storeNew(RecipeStore& store, const QString& name, int items, const QString& comment)
+{
+    RecipeData r;
+    RecipeStore::initNewRecipe(r);
+    r.recipe.recipeName = name;
+    r.recipe.itemCount = static_cast<int16_t>(items);
+    for (int i = 1; i <= items; ++i) r.items[i].itemName = name + QStringLiteral(" item %1").arg(i);
+    r.comments = comment;
+    r.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    ASSERT_TRUE(store.saveRecipe(r, SaveKind::FirstSave).saved) << name.toStdString();
+}
+
+// A batch log of recipe `owner`.
+QByteArray batchLog(int16_t owner, int16_t number)
+{
+    BatchLogRec rec;
+    rec.recipeId = owner;
+    rec.batchNumber = number;
+    rec.dateBrewed = QStringLiteral("01/02/2024");
+    return encodeBatchLog(rec);
+}
+
+TEST_F(PowerCutTest, ARecipeAnsweredSavedOrDeletedStaysSoAndOneCutBeforeIsTheOldLibraryOrTheNew)
+{
+    // Three recipes, and a batch log of the middle one (a delete frees it).
+    const Files library = made({{QStringLiteral("Data/QVBatchLog.dat"), batchLog(2, 1) + batchLog(1, 1)}}, [] {
+        RecipeStore store;
+        storeNew(store, QStringLiteral("Before"), 2, QString(130, QLatin1Char('b')));
+        storeNew(store, QStringLiteral("Mine"), 3, QStringLiteral("old note"));
+        storeNew(store, QStringLiteral("After"), 1, QStringLiteral("after note"));
+    });
+    const auto addRecipe = [] {
+        RecipeStore store;
+        RecipeData r;
+        RecipeStore::initNewRecipe(r);
+        r.recipe.recipeName = QStringLiteral("New");
+        r.recipe.itemCount = 2;
+        r.items[1].itemName = QStringLiteral("n1");
+        r.items[2].itemName = QStringLiteral("n2");
+        r.comments = QString(300, QLatin1Char('n'));
+        r.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        return r.recipe.recipeId > 0 && store.saveRecipe(r, SaveKind::FirstSave).saved;
+    };
+    const auto resave = [] {
+        RecipeStore store;
+        RecipeData r;
+        if (store.loadRecipe(2, r) != LoadOutcome::Loaded) return false;
+        r.recipe.recipeName = QStringLiteral("Mine, changed");
+        r.recipe.itemCount = 5; // three in place, two appended
+        for (int i = 1; i <= 5; ++i) r.items[i].itemName = QStringLiteral("r%1").arg(i);
+        r.comments = QString(300, QLatin1Char('r'));
+        return store.saveRecipe(r).saved;
+    };
+    const auto remove = [] { return RecipeStore().deleteRecipe(2); };
+    // A delete commits the recipe's records, then frees its batch logs: cut
+    // between the two, the logs are still the empty slot's.
+    const Whole recipeThenLogs = [](const Files& now, const Files& old, const Files& fresh) {
+        const QString log = QStringLiteral("Data/QVBatchLog.dat");
+        Files recipes = now, oldRecipes = old, newRecipes = fresh;
+        for (Files* f : {&recipes, &oldRecipes, &newRecipes}) f->remove(log);
+        const bool logFreed = now.value(log) == fresh.value(log);
+        if (!logFreed && now.value(log) != old.value(log)) return false;
+        return recipes == newRecipes || (recipes == oldRecipes && !logFreed);
+    };
+    const QString journal = QStringLiteral("QVRecipe.jnl");
+    const Files empty{{QStringLiteral("Data/"), {}}};
+    // A recipe file made empty by a first save put back is a library as empty as none.
+    const auto withoutEmptyFiles = [] {
+        Files out = dataFiles();
+        out.removeIf([](const auto& file) { return file.value().isEmpty(); });
+        return out;
+    };
+    const Kind kinds[] = {
+        {.name = "a new recipe", .before = library, .change = addRecipe},
+        {.name = "a recipe re-saved", .before = library, .change = resave},
+        {.name = "a recipe deleted, its batch log freed", .before = library, .change = remove, .whole = recipeThenLogs},
+        {.name = "the first recipe of an empty library", .before = empty, .change = addRecipe,
+         .state = withoutEmptyFiles},
+        // Where the journal cannot be removed, its done mark commits.
+        {.name = "a new recipe, the journal marked done", .before = library, .change = addRecipe,
+         .refusedRemoval = journal},
+        {.name = "a recipe re-saved, the journal marked done", .before = library, .change = resave,
+         .refusedRemoval = journal},
+        {.name = "a recipe deleted, the journal marked done", .before = library, .change = remove,
+         .whole = recipeThenLogs, .refusedRemoval = journal},
+    };
+    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+// ---- the batch logs ------------------------------------------------------------------
+
+TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
+{
+    const Files two{{QStringLiteral("Data/QVBatchLog.dat"), batchLog(1, 1) + batchLog(1, 2)}};
+    BatchLogRec changed;
+    decodeBatchLog(batchLog(1, 2), changed);
+    changed.generalComments = QStringLiteral("Bottled after two weeks");
+    const Kind kinds[] = {
+        {.name = "a log saved again", .before = two, .change = [changed] { return writeBatchLogRecord(2, changed) == 0; }},
+        {.name = "a new log", .before = two, .change = [changed] { return writeBatchLogRecord(3, changed) == 0; }},
+        // The record a new log takes is looked for first: that scan makes the file.
+        {.name = "the first log", .before = {{QStringLiteral("Data/"), {}}},
+         .change = [changed] { return writeBatchLogRecord(findFreeBatchLogRecord(), changed) == 0; }},
+        {.name = "a log deleted", .before = two, .change = [] { return freeBatchLog(1) == 0; }},
+    };
+    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+// ---- files replaced whole, and sets of them --------------------------------------------
+
+TEST_F(PowerCutTest, AFileOrASetOfFilesAnsweredSavedStaysSo)
+{
+    const Files pair{{QStringLiteral("Data/QVCategory.dat"), "old categories"},
+                     {QStringLiteral("Data/QVStyle.dat"), "old styles"},
+                     {QStringLiteral("Data/QVInvHops.dat"), "old hops"}};
+    const Kind kinds[] = {
+        {.name = "a file saved whole", .before = pair,
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops") == 0; }},
+        {.name = "a file saved whole for the first time", .before = pair,
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt") == 0; }},
+        {.name = "an inventory list saved on a first start (no Data folder yet)",
+         .before = {}, .change = [] { return saveInventory(0) == 0; }},
+        {.name = "the style pair", .before = pair,
+         .change =
+             [] {
+                 return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
+                                    {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
+                                     {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}}) == 0;
+             }},
+    };
+    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+// ---- the restores, and the backups they are made from ------------------------------------
+
+TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackupStaysWhole)
+{
+    const Files full{{QStringLiteral("Data/QVRecipe.dat"), "old recipes"},
+                     {QStringLiteral("Data/QVRItems.dat"), "old items"},
+                     {QStringLiteral("Data/QVComment.dat"), "old comments"},
+                     {QStringLiteral("Data/QVBatchLog.dat"), "old log"},
+                     {QStringLiteral("Data/QVInvHops.dat"), "old hops"},
+                     {QStringLiteral("Data/QVInvMalt.dat"), "old malt"},
+                     {QStringLiteral("Backups/"), {}},
+                     {QStringLiteral("backup/QVRecipe.dat"), "backup recipes"},
+                     {QStringLiteral("backup/QVRItems.dat"), "backup items"},
+                     {QStringLiteral("backup/QVStyle.dat"), "backup styles"},
+                     {QStringLiteral("backup/QVBatchLog.dat"), batchLog(1, 1)},
+                     {QStringLiteral("backup/QVInvHops.dat"), "backup hops"},
+                     {QStringLiteral("backup/QVInvYeast.dat"), "backup yeast"}};
+    // The data files and, once the backup's stand, the data as it was in the
+    // folder the restore set it aside in.
+    const auto restored = [](const QStringList& names) {
+        return [names] {
+            Files out = dataFiles();
+            const QStringList aside = foldersIn(paths::backupsFolder(), QStringLiteral("Set aside by restore"));
+            if (out.value(QStringLiteral("Data/") + names.first()).startsWith("backup")) {
+                EXPECT_EQ(aside.size(), 1);
+                for (const QString& folder : aside) {
+                    const Files kept = filesUnder(paths::dataRoot(), QStringLiteral("Backups/") + folder);
+                    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                        out[QStringLiteral("kept/") + QFileInfo(it.key()).fileName()] = it.value();
+                }
+            }
+            return out;
+        };
+    };
+    const QString backup = QStringLiteral("backup");
+    const QString dated = QStringLiteral("Backups/Backups of today");
+    const Kind kinds[] = {
+        {.name = "Restore All", .before = full,
+         .change =
+             [backup] {
+                 return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                       paths::backupsFolder())
+                            .error == 0;
+             },
+         .state = restored(databaseFileNames())},
+        {.name = "the inventory restore", .before = full,
+         .change =
+             [backup] {
+                 return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                       paths::backupsFolder(), inventoryRestoreSet())
+                            .error == 0;
+             },
+         .state = restored(inventoryFileNames())},
+        // A batch log is written in place and syncs its file alone: the
+        // restore's journal must not come back to find it changed and put
+        // the whole restore back.
+        {.name = "Restore All, then a batch log saved", .before = full,
+         .change =
+             [backup] {
+                 if (restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                    paths::backupsFolder())
+                         .error != 0)
+                     return false;
+                 BatchLogRec log;
+                 log.recipeId = 1;
+                 log.batchNumber = 7;
+                 return writeBatchLogRecord(1, log) == 0;
+             },
+         .state = restored(databaseFileNames()),
+         .whole =
+             [](const Files& now, const Files& old, const Files& fresh) {
+                 Files restoredOnly = fresh;
+                 restoredOnly[QStringLiteral("Data/QVBatchLog.dat")] = batchLog(1, 1);
+                 return now == old || now == fresh || now == restoredOnly;
+             }},
+        // Into a dated folder made for it, as Backup makes one. Cut before it
+        // answered, what it copied is whole.
+        {.name = "a backup", .before = full,
+         .change =
+             [dated] {
+                 const QString folder = QDir(paths::dataRoot()).filePath(dated);
+                 return makeFolders(folder) && copyFileSet(databaseFileNames(), paths::dataFolder(), folder).failed.isEmpty();
+             },
+         .state = [dated] { return filesUnder(paths::dataRoot(), dated); },
+         .whole =
+             [](const Files& now, const Files&, const Files& fresh) {
+                 for (auto it = now.cbegin(); it != now.cend(); ++it)
+                     if (fresh.value(it.key()) != it.value()) return false;
+                 return true;
+             }},
+    };
+    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+// ---- a start's own keeping of a change ----------------------------------------------------
+
+TEST_F(PowerCutTest, AChangeAStartKeptUnderBackupsStaysKeptAndIsToldOnce)
+{
+    const Files recipes = made({{QStringLiteral("Backups/"), {}}, {QStringLiteral("Data/"), {}}}, [] {
+        RecipeStore store;
+        storeNew(store, QStringLiteral("Mine"), 3, QStringLiteral("old note"));
+    });
+    Files damagedRecipeJournal = recipes;
+    damagedRecipeJournal[QStringLiteral("Data/QVRecipe.jnl")] = QByteArray("QVJ3\x02\x00\x00\x00garbage", 15);
+    Files damagedStyleJournal{{QStringLiteral("Backups/"), {}},
+                              {QStringLiteral("Data/QVCategory.dat"), "categories"},
+                              {QStringLiteral("Data/QVStyle.dat"), "styles"},
+                              {QStringLiteral("Data/QVStyle.jnl"), "#qvsave-change\n#file QVCat"}};
+    // The journal where a start finds it, and what was kept of the change.
+    const auto kept = [](const QString& journal) {
+        return [journal] {
+            Files out = dataFiles();
+            if (QFileInfo::exists(paths::dataFile(journal))) out[QStringLiteral("journal in Data")] = {};
+            const QStringList folders = foldersIn(paths::backupsFolder(), QStringLiteral("Unfinished change"));
+            out[QStringLiteral("kept folders")] = QByteArray::number(folders.size());
+            for (const QString& folder : folders) {
+                const Files in = filesUnder(paths::dataRoot(), QStringLiteral("Backups/") + folder);
+                for (auto it = in.cbegin(); it != in.cend(); ++it)
+                    if (!it.key().endsWith(QLatin1String("QVUntold.txt")))
+                        out[QStringLiteral("kept/") + QFileInfo(it.key()).fileName()] = it.value();
+            }
+            return out;
+        };
+    };
+    // The change here is a start that keeps a journal it may not act on; it
+    // has answered once its notices were told.
+    const auto aStart = [] {
+        const StartRecovery r = removeLeftoverSaveFiles();
+        if (r.error != 0 || r.notices.size() != 1) return false;
+        forgetToldChanges(r);
+        return true;
+    };
+    const Kind kinds[] = {
+        {.name = "a recipe journal not whole", .before = damagedRecipeJournal, .change = aStart,
+         .state = kept(QStringLiteral("QVRecipe.jnl")), .keeps = true},
+        {.name = "a style journal not whole", .before = damagedStyleJournal, .change = aStart,
+         .state = kept(QStringLiteral("QVStyle.jnl")), .keeps = true},
+    };
+    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+} // namespace
