@@ -699,7 +699,8 @@ void frmBatchLog::mnuFileSave_Click()
     resetMashEntry(false);
     // The box that had the focus finishes its own rule first.
     if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) {
-        if (auto* n = qobject_cast<NumericBox*>(w)) n->settleTyped();
+        // A number it cannot read stays for the brewer to correct: nothing is saved.
+        if (auto* n = qobject_cast<NumericBox*>(w); n && !n->settleTyped()) return;
         leaveBox(w);
     }
     txtDateBrewed->setFocus();

@@ -164,6 +164,7 @@ void frmWaterTreatment::buildControls()
         for (QLineEdit* box : {txtTsp[i], txtGrams[i]}) {
             box->setFixedHeight(rowHeight);
             box->installEventFilter(this);
+            holdNumber(box);
         }
         salts->addWidget(txtTsp[i], s, 0);
         salts->addWidget(txtGrams[i], s, 1);
@@ -188,6 +189,7 @@ void frmWaterTreatment::buildControls()
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
     txtEdit->hide();
     txtEdit->installEventFilter(this);
+    holdNumber(txtEdit);
     connect(txtEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (showing_) return;
         calc_.txtEdit_Change(t);

@@ -1475,6 +1475,11 @@ std::optional<QDate> parseRecordDate(QStringView text)
     return readDate(t);
 }
 
+QString unreadableNumberMessage(const QString& typed)
+{
+    return QLatin1Char('\'') + typed + QStringLiteral("' - invalid characters, number expected");
+}
+
 QString invalidDateMessage(const QDate& sample)
 {
     const DateOrder order = desktopDateOrder();

@@ -221,6 +221,10 @@ std::optional<double> parseBoxNumber(QStringView text, NumberRange range);
 // A box's number where a window must have one: parseBoxNumber, else the
 // lenient reading (0 for a text that does not begin with a number).
 double boxValue(QStringView text);
+// The message of a box that holds a number and reads none in what was typed,
+// in the words the imports use for such a field: "'8 lb 8' - invalid
+// characters, number expected".
+QString unreadableNumberMessage(const QString& typed);
 
 
 // A text that may read two ways ("1.036", "1,044") settled by the range of

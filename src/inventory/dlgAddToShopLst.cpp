@@ -64,7 +64,10 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner), TypedValues(t
     g->addWidget(chkAddToItem, 3, 1, 1, 3);
     g->addWidget(OKButton, 0, 4);
     g->addWidget(CancelButton, 1, 4);
-    for (QLineEdit* box : {txtQty, txtUnitCost}) box->installEventFilter(this);
+    for (QLineEdit* box : {txtQty, txtUnitCost}) {
+        box->installEventFilter(this);
+        holdNumber(box);
+    }
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     connect(udcQty, &UpDown::upClicked, this, [this] { udcQty_Click(1.0); });

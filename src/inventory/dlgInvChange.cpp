@@ -40,6 +40,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner), TypedValues(this)
     holdToLength(txtQty, 7);
     txtQty->setFixedWidth(twipsToPixels(840, this));
     txtQty->installEventFilter(this);
+    holdNumber(txtQty);
     udQty = new UpDown(this);
     for (int i = 0; i < 3; ++i) {
         optDelta[i] = new QRadioButton(QLatin1String(captions[i]), this);

@@ -312,6 +312,8 @@ void frmInventory::buildTab(int cat)
         box->setMinimumWidth(twipsToPixels(twips, this));
         box->setProperty("invKey", fields[i].key);
         box->installEventFilter(this);
+        if (fields[i].numeric)
+            holdNumber(box, fields[i].pattern == QLatin1String("0.000") ? std::optional(NumberRange{0, 2}) : std::nullopt);
         boxes.push_back(box);
         QLabel* label = fields[i].label.isEmpty() ? nullptr : new QLabel(fields[i].label, panel);
         lblFields[cat].push_back(label);

@@ -146,27 +146,26 @@ void keepOnScreen(QWidget* w)
     const FrameAllowance f = frameAllowance(w);
     const QRect frame = w->frameGeometry();
     const QRect framed(frame.topLeft(), w->size() + QSize(2 * f.side, f.top + f.side));
-    // A size saved on a larger screen would hang off this one, the lower part
-    // of its lists out of reach; one the user spread over several screens
-    // stays as it is.
+    // A place saved on a larger screen would leave the window's lower or right
+    // part, with the lists and buttons there, out of reach: only a window that
+    // lies wholly on the screens (one the user spread over several stays as
+    // it is) keeps its place. Any other is brought wholly onto the screen it
+    // lands on.
     QRegion desktop;
-    bool fits = false;
-    for (QScreen* s : screens) {
-        const QRect avail = s->availableGeometry();
-        desktop += avail;
-        fits = fits || (framed.width() <= avail.width() && framed.height() <= avail.height());
+    for (QScreen* s : screens) desktop += s->availableGeometry();
+    if ((QRegion(framed) - desktop).isEmpty()) return;
+    QScreen* target = QGuiApplication::screenAt(framed.center());
+    if (!target) {
+        // Off every screen: the one it overlaps most, else its own.
+        int best = 0;
+        for (QScreen* s : screens) {
+            const QRect inter = s->availableGeometry().intersected(framed);
+            if (inter.width() * inter.height() > best) {
+                best = inter.width() * inter.height();
+                target = s;
+            }
+        }
     }
-    fits = fits || (QRegion(framed) - desktop).isEmpty();
-    for (QScreen* s : screens) {
-        if (!fits) break;
-        const QRect avail = s->availableGeometry();
-        const QRect inter = avail.intersected(frame);
-        // Enough of it shows, title bar included, for the user to grab it.
-        if (inter.width() >= qMin(100, frame.width()) && inter.height() >= qMin(50, frame.height()) &&
-            avail.contains(QPoint(frame.center().x(), frame.top() + 5)))
-            return;
-    }
-    QScreen* target = QGuiApplication::screenAt(frame.center());
     if (!target) target = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (target) fitInto(w, target->availableGeometry());
 }
@@ -254,7 +253,10 @@ void growToUsefulSize(QWidget* w)
     const QSize room(avail.width() - 2 * side, avail.height() - top - side);
     const QSize size =
         usefulOpeningSize(designed, avail.size()).boundedTo(room).boundedTo(w->maximumSize()).expandedTo(w->minimumSize());
-    if (size == w->size()) return;
+    // One with a place keeps it; one without is placed here, wholly on the
+    // screen, rather than wherever the window manager puts it (which may leave
+    // the bottom of a window nearly as tall as the screen below its edge).
+    if (size == w->size() && w->testAttribute(Qt::WA_Moved)) return;
     const QSize framed(size.width() + 2 * side, size.height() + top + side);
     // Grown about its centre where it has a place, else in the middle of the screen.
     QPoint at = w->testAttribute(Qt::WA_Moved)

@@ -198,9 +198,10 @@ int pixelsToTwips(int pixels, const QWidget* w = nullptr);
 // saving, a minimized window saves nothing, a maximized one only its state.
 void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips);
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys);
-// Moves (and if need be shrinks) a window so that it lies on a visible screen:
-// a placement saved on a larger or another screen must not hide the window,
-// and a window larger than every screen is shrunk to lie wholly on one.
+// Moves (and if need be shrinks) a window so that it lies wholly on the
+// screen it lands on, frame included: a placement saved on a larger or
+// another screen must leave none of the window out of reach. One that lies
+// wholly on the screens, spread over several, stays.
 void keepOnScreen(QWidget* w);
 // For a window that has no stored place yet: shrinks it to the screen (never
 // below its minimum size) and moves it so that it lies wholly on the screen,

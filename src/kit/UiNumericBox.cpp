@@ -16,8 +16,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 
@@ -53,6 +55,12 @@ bool dateKeyFilter(int& keyAscii)
 NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A text the program puts in ends with the cursor, which would show its
+    // end where it is longer than the box; what the user types stays as typed.
+    connect(this, &QLineEdit::textEdited, this, [this] { typing_ = true; });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!std::exchange(typing_, false)) showStart();
+    });
 }
 
 NumericBox::~NumericBox() = default;
@@ -98,15 +106,183 @@ bool NumericBox::holdsNumber() const
     return holdsNumber_.value_or(keys_ == Keys::Number || keys_ == Keys::WholeNumber || keys_ == Keys::SignedNumber);
 }
 
-void NumericBox::settleNumber()
+bool NumericBox::unreadable() const
 {
     const QString typed = text();
-    if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return;
+    if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return false;
+    return !(range_ ? parseBoxNumber(typed, *range_) : parseBoxNumber(typed));
+}
+
+bool NumericBox::settleNumber()
+{
+    const QString typed = text();
+    if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return true;
     // The box shows what it read, in the desktop's form: "1.500" read as 1.5
-    // shows "1,5" with a decimal comma.
-    if (showBoxNumber(this, range_)) return;
-    platform::prompt().beep();
-    setText(entryText_);
+    // shows "1,5" with a decimal comma. A text that reads as none stays for
+    // the user to correct.
+    return showBoxNumber(this, range_).has_value();
+}
+
+namespace {
+
+// Drops the mouse press that moved the focus out of a box being corrected,
+// and the release that goes with it: the button or list it landed on does
+// nothing. Another press first (the release went to a message box) ends it.
+class DroppedClick : public QObject {
+public:
+    explicit DroppedClick(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (done_) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The press being delivered goes to the window first, then to the
+            // widget under the mouse.
+            if (!target_ && watched->isWidgetType()) {
+                target_ = watched;
+                e->accept();
+                return true;
+            }
+            if (target_) finish();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (target_ && watched == target_) {
+                finish();
+                e->accept();
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    void finish()
+    {
+        done_ = true;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+    QObject* target_ = nullptr;
+    bool done_ = false;
+};
+
+const char* const kTelling = "qvTellingUnreadable";
+
+// The message of a box that cannot read its number; the box is then selected
+// for correcting.
+void tellUnreadableNumber(QLineEdit* box)
+{
+    const QPointer<QLineEdit> guard(box);
+    platform::prompt().message(unreadableNumberMessage(box->text()), MsgButtons::OK, MsgIcon::None, QString());
+    if (!guard || !guard->isVisible()) return;
+    if (!guard->hasFocus()) guard->setFocus(Qt::OtherFocusReason);
+    guard->selectAll();
+}
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+bool canKeepFocus(const QLineEdit* box) { return box->isEnabled() && box->isVisible() && box->window()->isVisible(); }
+
+// The user's move out of a box whose text reads as no number is refused: the
+// focus comes back without events (the widget it was going to never came in,
+// so it has nothing to leave, and the box never went), the click that moved
+// it is dropped, the text is selected, and the box tells once the move has
+// ended, if its text still reads as no number then.
+void keepForCorrection(QLineEdit* box, Qt::FocusReason reason, std::function<bool()> stillUnreadable)
+{
+    if (reason == Qt::MouseFocusReason) new DroppedClick(box);
+    box->setFocus(Qt::NoFocusReason);
+    box->selectAll();
+    if (box->property(kTelling).toBool()) return;
+    box->setProperty(kTelling, true);
+    QMetaObject::invokeMethod(
+        box,
+        [box, still = std::move(stillUnreadable)] {
+            box->setProperty(kTelling, false);
+            if (box->isVisible() && still()) tellUnreadableNumber(box);
+        },
+        Qt::QueuedConnection);
+}
+
+// The rule of a number box, for a plain line box of a window: the text it had
+// when the user came in, and the refusal of a move out of it that leaves a
+// changed text that reads as no number. Installed after the window's own
+// filters, it sees a leave before them: a refused leave never reaches them.
+class NumberHold : public QObject {
+public:
+    static constexpr const char* kName = "qvNumberHold";
+    NumberHold(QLineEdit* box, std::optional<NumberRange> range) : QObject(box), box_(box), range_(range)
+    {
+        setObjectName(QLatin1String(kName));
+        box->installEventFilter(this);
+    }
+    bool unreadable() const
+    {
+        const QString typed = box_->text();
+        if (!in_ || typed == entry_ || trimBlanks(typed).isEmpty()) return false;
+        return !(range_ ? parseBoxNumber(typed, *range_) : parseBoxNumber(typed));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_) return false;
+        if (e->type() == QEvent::FocusIn) {
+            // Back from another window or a pop-up the user is still in it.
+            if (!in_) entry_ = box_->text();
+            in_ = true;
+        } else if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e)) && unreadable()) {
+            tellUnreadableNumber(box_);
+            return true;
+        } else if (e->type() == QEvent::FocusOut) {
+            const auto* f = static_cast<QFocusEvent*>(e);
+            if (!focusMovedWithinWindow(f)) return false;
+            if (unreadable() && canKeepFocus(box_)) {
+                keepForCorrection(box_, f->reason(), [this] { return unreadable(); });
+                return true;
+            }
+            in_ = false;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    std::optional<NumberRange> range_;
+    QString entry_;
+    bool in_ = false;
+};
+
+} // namespace
+
+void holdNumber(QLineEdit* box, std::optional<NumberRange> range)
+{
+    if (auto* n = qobject_cast<NumericBox*>(box)) {
+        n->setHoldsNumber();
+        if (range) n->setRange(*range);
+        return;
+    }
+    new NumberHold(box, range);
+}
+
+bool boxHoldsNumber(const QLineEdit* box)
+{
+    if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->holdsNumber();
+    return box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void NumericBox::keepForCorrection(Qt::FocusReason reason)
+{
+    qv::keepForCorrection(this, reason, [this] { return unreadable(); });
+}
+
+void NumericBox::tellUnreadable()
+{
+    if (isVisible() && unreadable()) tellUnreadableNumber(this);
 }
 
 NumericBox& NumericBox::setRightAligned(bool right)
@@ -118,6 +294,14 @@ NumericBox& NumericBox::setRightAligned(bool right)
 NumericBox& NumericBox::setWidthForDigits(int characters)
 {
     setFixedWidth(fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 12);
+    return *this;
+}
+
+NumericBox& NumericBox::setWidthForTexts(const QStringList& longest)
+{
+    int widest = 0;
+    for (const QString& text : longest) widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+    setFixedWidth(std::max(minimumWidth(), widest + 12));
     return *this;
 }
 
@@ -157,12 +341,21 @@ void NumericBox::stepBy(int direction)
     Q_EMIT stepped(direction);
 }
 
-void NumericBox::settleTyped()
+bool NumericBox::settleTyped()
 {
-    settleNumber();
+    if (!settleNumber()) {
+        // Told as a leave tells it, the text kept to correct.
+        if (isVisible()) {
+            if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+            selectAll();
+            tellUnreadable();
+        }
+        return false;
+    }
     editing_ = false;
     applyLeaveFormat();
     entryText_ = text();
+    return true;
 }
 
 void NumericBox::applyLeaveFormat()
@@ -264,6 +457,12 @@ void NumericBox::mouseReleaseEvent(QMouseEvent* event)
 
 void NumericBox::keyPressEvent(QKeyEvent* event)
 {
+    // Enter would take a text that reads as no number to the dialog's default button.
+    if (isEnter(event) && unreadable()) {
+        tellUnreadableNumber(this);
+        event->accept();
+        return;
+    }
     if (refusesKey(event)) {
         event->accept();
         return;
@@ -288,13 +487,29 @@ void NumericBox::focusInEvent(QFocusEvent* event)
 
 void NumericBox::focusOutEvent(QFocusEvent* event)
 {
+    // A text that reads as no number is not left while the box can keep the
+    // focus (one being disabled or hidden cannot: its text stays as typed).
+    if (userMove(event) && unreadable() && canKeepFocus(this)) {
+        keepForCorrection(event->reason());
+        return;
+    }
     QLineEdit::focusOutEvent(event);
     if (!userMove(event)) {
         pausedText_ = text();
         return;
     }
-    settleTyped();
-    Q_EMIT left();
+    const bool settled = settleNumber();
+    editing_ = false;
+    if (settled) applyLeaveFormat();
+    entryText_ = text();
+    showStart();
+    if (settled) Q_EMIT left();
+}
+
+void NumericBox::showStart()
+{
+    // Where the text fits, the box shows it whole wherever the cursor is.
+    if (!hasFocus() && fontMetrics().horizontalAdvance(text()) + 12 > width()) setCursorPosition(0);
 }
 
 } // namespace qv

@@ -14,8 +14,11 @@
 //   text, so typing replaces the value;
 // - a number held: when the user leaves a box that holds a number (a box of
 //   number keys, or one told so) after changing its text, a text that reads
-//   as no number (parseBoxNumber, with the box's range) is refused with a
-//   beep and the text it had when the user came in comes back; a number is
+//   as no number (parseBoxNumber, with the box's range) is not left: the
+//   focus stays in the box (a click that would have taken it is dropped,
+//   and Enter does not reach the dialog's default button), its text stays
+//   selected for correcting, and a message says what could not be read;
+//   nothing of the box's value is put back unasked. A number is
 //   shown as it was read, in the desktop's plain form, which every reading of
 //   the window takes as that number ("1.234,5" becomes "1234,5", "0.5" "0,5"
 //   with a decimal comma);
@@ -24,11 +27,15 @@
 // - spin steps: a pair of arrow buttons (UpDown) beside the box; each click
 //   steps the value by a fixed amount inside a range, or only emits `stepped`
 //   when no step is set and the window decides what a step does.
+// - the value's start: a box not being typed in shows the start of its text,
+//   so a value longer than the box ("0,00216 CHF") is cut at its end, never
+//   at its digits; the box never grows for it.
 // Leaving or entering because another window or a pop-up came up is no move:
 // neither the leave format nor `left`/`entered` run then.
 #include "common/TextRules.h"
 
 #include <QLineEdit>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -49,6 +56,18 @@ void filterNumericKey(int& keyAscii, bool allowMinus);
 bool dateKeyFilter(int& keyAscii);
 
 class UpDown;
+
+// A plain line box of a window that holds a number, given the rule of a
+// number box that holds one (below): a changed text that reads as no number
+// (parseBoxNumber, with the field's range) is not left, and Enter does not
+// take it to the dialog's default button: it is told and kept, selected, for
+// the user to correct. Called after the window installs its own filters on
+// the box, so that a refused leave never reaches them. A NumericBox is told
+// it holds a number.
+void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt);
+// Whether the box holds a number by that rule (a NumericBox that holds one,
+// or a plain box given holdNumber).
+bool boxHoldsNumber(const QLineEdit* box);
 
 class NumericBox : public QLineEdit {
     Q_OBJECT
@@ -79,6 +98,9 @@ public:
     NumericBox& setRightAligned(bool right = true);
     // Fixed width for `characters` digits and the frame.
     NumericBox& setWidthForDigits(int characters);
+    // Fixed width for the widest of the texts (the longest values the box's
+    // field holds, as shown) and the frame; never narrower than it is now.
+    NumericBox& setWidthForTexts(const QStringList& longest);
 
     // Spin steps: `step` added or taken per click, kept within [minimum,
     // maximum], the result written in `pattern` (a display pattern of
@@ -97,7 +119,9 @@ public:
     // What leaving does to the text, now, without `left`: a typed number is
     // read and shown in the desktop's form, then the leave format runs (a
     // command that takes the boxes' values before the user has left one).
-    void settleTyped();
+    // False, the text kept and told as a leave tells it, when the box holds
+    // a number and its text reads as none: the command then stops.
+    bool settleTyped();
     // One step up (+1) or down (-1), as a click on the arrows does.
     void stepBy(int direction);
 
@@ -123,8 +147,17 @@ private:
     // A user's move within the window, not another window or a pop-up coming up.
     bool userMove(const QFocusEvent* event) const;
 
-    // On leaving: a changed text that is no number goes back to entryText_.
-    void settleNumber();
+    // Whether the user changed the text of a box that holds a number into one
+    // that reads as no number.
+    bool unreadable() const;
+    // On leaving: a typed number shown as read; false for an unreadable text.
+    bool settleNumber();
+    // The user's move out of a box whose text reads as no number: the focus
+    // comes back (the click that moved it is dropped), and the box tells.
+    void keepForCorrection(Qt::FocusReason reason);
+    void tellUnreadable();
+    // Shows the start of the text while the user is not typing in the box.
+    void showStart();
 
     Keys keys_ = Keys::Any;
     int limit_ = 0;
@@ -134,6 +167,7 @@ private:
     QString entryText_;
     QString pausedText_; // the text when another window or a pop-up took the focus
     bool selectOnEntry_ = false;
+    bool typing_ = false;   // the text changes as the user edits it
     std::function<QString(const QString&)> leaveFormat_;
     UpDown* steps_ = nullptr;
     struct Step {

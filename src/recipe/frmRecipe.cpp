@@ -432,8 +432,11 @@ void frmRecipe::buildControls()
     udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
-    // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €").
+    // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €"):
+    // the longest its nine typed characters give, and thousands. A longer
+    // cost shows its start.
     txtCost = numberBox(fraEdits, 9, 80);
+    txtCost->setWidthForTexts({shownUnitCost(0.0000035), shownUnitCost(99999.99)});
     udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);
     txtExtraction = numberBox(fraEdits, 5, 52);
@@ -566,7 +569,8 @@ void frmRecipe::arrangeControls(bool wide)
         g->addLayout(editBoxes_[0], 1, 1);
         g->addWidget(cboUnits, 1, 2, 1, 2);
         g->addWidget(lblCost_, 2, 0);
-        g->addLayout(editBoxes_[1], 2, 1);
+        // The cost has the room the unit list leaves free above it.
+        g->addLayout(editBoxes_[1], 2, 1, 1, 3, Qt::AlignLeft);
         g->addWidget(lblExtract, 3, 0);
         g->addLayout(editBoxes_[2], 3, 1, 1, 2);
         g->addWidget(lblLovibond, 4, 0);
@@ -583,7 +587,7 @@ void frmRecipe::arrangeControls(bool wide)
         g->addLayout(editBoxes_[0], 1, 1);
         g->addWidget(cboUnits, 1, 2);
         g->addWidget(lblCost_, 1, 3);
-        g->addLayout(editBoxes_[1], 1, 4);
+        g->addLayout(editBoxes_[1], 1, 4, 1, 2, Qt::AlignLeft);
         g->addWidget(lblExtract, 2, 0);
         g->addLayout(editBoxes_[2], 2, 1, 1, 2);
         g->addWidget(lblLovibond, 2, 3);
@@ -654,31 +658,33 @@ void frmRecipe::setSelectionHighlight(bool on)
 
 void frmRecipe::fitGridColumns()
 {
-    QFont bold = grdIngredients->font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
-    int gridWidth = 0;
-    bool grown = false;
-    gridColumnWidths_.resize(kGridColumns, 0);
-    for (int c = 0; c < kGridColumns; ++c) {
-        // A column only grows: one that narrowed again as texts change would move the others about.
-        int& width = gridColumnWidths_[static_cast<size_t>(c)];
-        const int before = width;
-        width = std::max(width, twipsToPixels(kColumnWidthsTwips[c], this));
-        for (int r = 0; r < grid_.rows(); ++r) {
-            // The names' column stretches over what the window gives: only its
-            // captions set its least width, a long name does not widen the window.
-            if (c == colName && grid_.isItemRow(r)) continue;
-            width = std::max(width, fm.horizontalAdvance(grid_.text(r, c)) + 10);
+    // The designed widths, widened where this screen's bold font needs more
+    // room for the captions of the header and total rows: the grid's least
+    // width, set once. The values then widen their own columns as they come
+    // (the kit's fitting), at the cost of the names' column, which stretches
+    // over what the window gives, and beyond that the grid scrolls sideways: a
+    // value (a cost below a cent, "0,00216 CHF") never widens the window.
+    if (gridColumnWidths_.empty()) {
+        QFont bold = grdIngredients->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        gridColumnWidths_.resize(kGridColumns, 0);
+        int leastWidth = 0;
+        for (int c = 0; c < kGridColumns; ++c) {
+            int& width = gridColumnWidths_[static_cast<size_t>(c)];
+            width = twipsToPixels(kColumnWidthsTwips[c], this);
+            for (int r = 0; r < grid_.rows(); ++r) {
+                if (grid_.isItemRow(r) || (r == grid_.lastRow() && c != colName)) continue;
+                width = std::max(width, fm.horizontalAdvance(grid_.text(r, c)) + 10);
+            }
+            leastWidth += width;
+            grdIngredients->setColumnWidth(c, width);
         }
-        gridWidth += width;
-        if (width == before) continue;
-        grown = true;
-        grdIngredients->setColumnWidth(c, width);
+        grdIngredients->setMinimumWidth(leastWidth +
+                                        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdIngredients) +
+                                        2 * grdIngredients->frameWidth() + 2);
     }
-    if (!grown) return;
-    grdIngredients->setMinimumWidth(gridWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdIngredients) +
-                                    2 * grdIngredients->frameWidth() + 2);
+    fitColumnsToContents(grdIngredients);
 }
 
 void frmRecipe::Form_Load()

@@ -395,7 +395,7 @@ private:
     ProgramInstance<RecipeDocument>::Hold docHold_;
     RecipeDocument& doc_;
     IngredientGrid& grid_;
-    std::vector<int> gridColumnWidths_; // as fitGridColumns last set them
+    std::vector<int> gridColumnWidths_; // the designed widths, as fitGridColumns first set them
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
     bool isNewItem = false;  // a just-added row takes the focus to the name box

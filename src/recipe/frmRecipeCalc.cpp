@@ -182,7 +182,8 @@ void frmRecipe::txtCost_LostFocus()
         currentUnitCost = *kept;
         return;
     }
-    // An emptied or garbled box returns to the last valid cost.
+    // An emptied box returns to the last valid cost (one that reads as no
+    // number is told by the box itself and not left).
     if (const std::optional<double> cost = parseBoxNumber(txtCost->text())) currentUnitCost = *cost;
     // As many decimals as the cost needs: the grid and the total take it.
     txtCost->setText(shownUnitCost(currentUnitCost));

@@ -2,6 +2,7 @@
 #include "kit/UiTextLength.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
+#include "kit/UiNumericBox.h"
 
 #include "services/Global.h"
 #include "services/ShowHelp.h"
@@ -62,6 +63,9 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
             box->setAlignment(Qt::AlignRight);
             box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
             box->installEventFilter(this);
+            // What a style's range may hold, as leaving the box reads it.
+            const bool gravity = boxes == &txtOG || boxes == &txtFG;
+            holdNumber(box, gravity ? NumberRange{0.95, 1.3} : boxes == &txtIBU ? NumberRange{0, 200} : NumberRange{0, 100});
             (*boxes)[static_cast<size_t>(k)] = box;
             grid->addWidget(box, row, k);
         }

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QFile>
 
 namespace qv::test {
 namespace {
@@ -331,6 +333,34 @@ TEST_F(frmBatchLogTest, NumericBoxRules)
     leave(f->txtReadGravity);
     EXPECT_EQ(prompt.last().title, "Specific Gravity Problem");
     EXPECT_EQ(f->readingRows().cellText(0, 3), "1.000");
+}
+
+// Save with the focus in a box whose text reads as no number: the box says
+// so and keeps the text, selected, and nothing is saved until it is corrected.
+TEST_F(frmBatchLogTest, SaveWaitsForABoxItCannotRead)
+{
+    frmBatchLog* f = startNew();
+    const QByteArray before = QFile::exists(logFile()) ? readFile(logFile()) : QByteArray();
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->txtLbsGrain->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->txtLbsGrain, QStringLiteral("12 lb"));
+    f->mnuFileSave->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "'12 lb' - invalid characters, number expected");
+    EXPECT_EQ(f->txtLbsGrain->text(), "12 lb");
+    EXPECT_EQ(f->txtLbsGrain->selectedText(), "12 lb");
+    EXPECT_TRUE(f->txtLbsGrain->hasFocus());
+    EXPECT_TRUE(batchLog().isNew());
+    EXPECT_EQ(QFile::exists(logFile()) ? readFile(logFile()) : QByteArray(), before) << "nothing saved";
+
+    f->txtLbsGrain->selectAll();
+    QTest::keyClicks(f->txtLbsGrain, QStringLiteral("12"));
+    f->mnuFileSave->trigger();
+    EXPECT_EQ(prompt.shown.size(), 1);
+    EXPECT_FALSE(batchLog().isNew());
+    EXPECT_EQ(f->txtLbsGrain->text(), "12.0");
+    f->hide();
 }
 
 TEST_F(frmBatchLogTest, MetricLogCorrectsCelsiusReadings)

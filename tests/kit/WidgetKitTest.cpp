@@ -8,14 +8,17 @@
 #include "kit/UiTextLength.h"
 #include "kit/UiUpDown.h"
 #include "support/QvTest.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -59,6 +62,17 @@ protected:
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(w, &press);
         }
+    }
+    // As a user does: into the box, its text selected, the keys, then Tab.
+    void typeAndTab(NumericBox* b, const QString& text)
+    {
+        b->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        b->selectAll();
+        if (text.isEmpty()) QTest::keyClick(b, Qt::Key_Backspace);
+        type(b, text);
+        QTest::keyClick(b, Qt::Key_Tab);
+        QApplication::processEvents();
     }
     void focus(QWidget* w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
     {
@@ -274,66 +288,198 @@ TEST_F(NumericBoxTest, LeavingFormatsThenReportsOnlyForMovesWithinTheWindow)
 
 // A number box left by the user takes its text whole, on every desktop: its
 // own grouped text, or one typed with the other decimal sign, becomes the
-// plain number every reading takes, in the desktop's form; a text that
-// is no number is refused with a beep and the box's value comes back. A box
-// passed through unchanged says nothing, whatever it holds.
-TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrRefused)
+// plain number every reading takes, in the desktop's form. A text that is no
+// number is not left: the box says so in the imports' words, keeps the focus
+// and the text, selected for correcting, and nothing of its old value comes
+// back; corrected, it is left as any box is. A box passed through unchanged
+// says nothing, whatever it holds.
+TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrToldAndKeptToCorrect)
 {
+    QApplication::setActiveWindow(window);
+    int left = 0;
+    QObject::connect(box, &NumericBox::left, [&] { ++left; });
     for (const char* desktop : test::kTravelDesktops) {
         SCOPED_TRACE(desktop);
         test::useRegional(desktop);
-        box->setKeys(NumericBox::Keys::Number);
         const QString held = shownNumber(4, u"0.0");
         const struct {
-            QString typed, left;
-            int beeps;
+            NumericBox::Keys keys;
+            QString typed, left; // left empty: told, the typed text kept
         } cases[] = {
-            {shownNumber(1234.5, u"#,##0.0"), plainNumber(1234.5), 0},
-            {shownNumber(3.5, u"0.0"), shownNumber(3.5, u"0.0"), 0},
-            {QStringLiteral("3.5"), plainNumber(3.5), 0}, // shown with the desktop's decimal sign
-            {QStringLiteral("0,5"), plainNumber(0.5), 0},
-            {QStringLiteral("1.2.3"), held, 1},
-            {QStringLiteral("12 kg"), held, 1},
-            {QString(), QString(), 0},
+            {NumericBox::Keys::Number, shownNumber(1234.5, u"#,##0.0"), plainNumber(1234.5)},
+            {NumericBox::Keys::Number, shownNumber(3.5, u"0.0"), shownNumber(3.5, u"0.0")},
+            {NumericBox::Keys::Number, QStringLiteral("3.5"), plainNumber(3.5)}, // with the desktop's sign
+            {NumericBox::Keys::Number, QStringLiteral("0,5"), plainNumber(0.5)},
+            {NumericBox::Keys::Number, QStringLiteral("1.2.3"), QString()},
+            {NumericBox::Keys::Any, QStringLiteral("8 lb 8"), QString()},
+            {NumericBox::Keys::Any, QStringLiteral("12 kg"), QString()},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.typed.toStdString());
+            box->setKeys(c.keys).setHoldsNumber();
             box->setText(held);
-            focus(box, QEvent::FocusIn);
-            box->setText(c.typed); // typed or pasted
-            prompt.beeps = 0;
-            focus(box, QEvent::FocusOut);
-            EXPECT_EQ(box->text(), c.left);
-            EXPECT_EQ(prompt.beeps, c.beeps);
+            prompt.shown.clear();
+            const int leftBefore = left;
+            typeAndTab(box, c.typed);
+            if (!c.left.isEmpty()) {
+                EXPECT_EQ(box->text(), c.left);
+                EXPECT_TRUE(prompt.shown.isEmpty());
+                EXPECT_TRUE(other->hasFocus());
+                EXPECT_EQ(left, leftBefore + 1);
+                continue;
+            }
+            ASSERT_EQ(prompt.shown.size(), 1);
+            EXPECT_EQ(prompt.last().text, QStringLiteral("'") + c.typed + QStringLiteral("' - invalid characters, number expected"));
+            EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+            EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+            EXPECT_TRUE(prompt.last().title.isEmpty()) << "the program's title";
+            EXPECT_EQ(box->text(), c.typed);
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->selectedText(), c.typed);
+            EXPECT_EQ(left, leftBefore);
+            // Corrected, the box is left.
+            typeAndTab(box, QStringLiteral("12"));
+            EXPECT_EQ(box->text(), QStringLiteral("12"));
+            EXPECT_TRUE(other->hasFocus());
+            EXPECT_EQ(left, leftBefore + 1);
+            EXPECT_EQ(prompt.shown.size(), 1);
         }
-        box->setText(QStringLiteral("N/A"));
-        focus(box, QEvent::FocusIn);
-        focus(box, QEvent::FocusOut);
-        EXPECT_EQ(box->text(), "N/A");
-        EXPECT_EQ(prompt.beeps, 0);
     }
-    // A value the program put in while another window had the focus is the
-    // value a refusal keeps.
     setRegional(Regional::usEnglish());
-    box->setText(QStringLiteral("4.0"));
-    focus(box, QEvent::FocusIn);
-    focus(box, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    box->setText(QStringLiteral("5.0"));
-    focus(box, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    box->setText(QStringLiteral("abc"));
-    focus(box, QEvent::FocusOut);
-    EXPECT_EQ(box->text(), "5.0");
+    // A text left as it came, and an emptied box, say nothing.
+    prompt.shown.clear();
+    box->setText(QStringLiteral("N/A"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "N/A");
+    typeAndTab(box, QString());
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_TRUE(prompt.shown.isEmpty());
     // A box of any keys holds text unless told it holds a number.
     other->setText(QStringLiteral("4"));
-    focus(other, QEvent::FocusIn);
-    other->setText(QStringLiteral("1.2.3"));
-    focus(other, QEvent::FocusOut);
+    typeAndTab(other, QStringLiteral("1.2.3"));
     EXPECT_EQ(other->text(), "1.2.3");
-    other->setHoldsNumber();
-    focus(other, QEvent::FocusIn);
-    other->setText(QStringLiteral("abc"));
-    focus(other, QEvent::FocusOut);
-    EXPECT_EQ(other->text(), "1.2.3") << "the text it came in with, though no number";
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+// The click that would take the focus from a box that cannot read its text
+// does nothing else: the button is not pressed, the box keeps the focus and
+// says so once. A command that takes the boxes' values first (settleTyped)
+// is told the same and stops; a box that cannot keep the focus (disabled
+// under it) keeps the text as typed.
+TEST_F(NumericBoxTest, AnUnreadableNumberHoldsTheFocusAgainstAClickAndACommand)
+{
+    auto* button = new QPushButton(QStringLiteral("OK"), window);
+    window->layout()->addWidget(button);
+    button->show();
+    QApplication::setActiveWindow(window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    box->setHoldsNumber();
+    box->setText(QStringLiteral("1.0"));
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8 lb 8"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), "8 lb 8");
+    EXPECT_EQ(prompt.shown.size(), 1);
+    // The next click is the user's own.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8.5"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(box->text(), plainNumber(8.5));
+
+    prompt.shown.clear();
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    EXPECT_FALSE(box->settleTyped());
+    EXPECT_EQ(box->text(), "abc");
+    EXPECT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(box->selectedText(), "abc");
+
+    prompt.shown.clear();
+    box->setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), "abc") << "kept as typed, never the old value";
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+// A plain box of a window given the number rule behaves as a number box:
+// Tab leaves it only with a number, Enter does not reach the dialog's default
+// button, and the window's own handling of a leave never sees a refused one.
+TEST_F(QvTest, APlainBoxHeldToANumberTellsAndKeepsItsText)
+{
+    QDialog dialog;
+    auto* v = new QVBoxLayout(&dialog);
+    auto* plain = new QLineEdit(&dialog);
+    auto* next = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    v->addWidget(plain);
+    v->addWidget(next);
+    v->addWidget(ok);
+    struct Leaves : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusOut) ++count;
+            return false;
+        }
+    } windowsOwn;
+    plain->installEventFilter(&windowsOwn);
+    holdNumber(plain);
+    EXPECT_TRUE(boxHoldsNumber(plain));
+    EXPECT_FALSE(boxHoldsNumber(next));
+    int accepted = 0;
+    QObject::connect(&dialog, &QDialog::accepted, [&] { ++accepted; });
+    plain->setText(QStringLiteral("2.5"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    plain->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    plain->selectAll();
+    QTest::keyClicks(plain, QStringLiteral("2,5 kg"));
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(accepted, 0);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "'2,5 kg' - invalid characters, number expected");
+    QTest::keyClick(plain, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(plain->hasFocus());
+    EXPECT_EQ(plain->text(), "2,5 kg");
+    EXPECT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(windowsOwn.count, 0);
+    plain->selectAll();
+    QTest::keyClicks(plain, QStringLiteral("2,5"));
+    QTest::keyClick(plain, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(windowsOwn.count, 1);
+    EXPECT_EQ(prompt.shown.size(), 2);
+}
+
+// A value longer than its box shows its start, the box as wide as it was.
+TEST_F(NumericBoxTest, AValueLongerThanItsBoxShowsItsStart)
+{
+    QApplication::setActiveWindow(window);
+    other->setFocus(Qt::TabFocusReason);
+    box->setFixedWidth(40);
+    box->setText(QStringLiteral("0.00216 CHF"));
+    EXPECT_EQ(box->cursorPosition(), 0);
+    typeAndTab(box, QStringLiteral("123456789012"));
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->width(), 40);
+    // Sized for the longest texts its field shows.
+    box->setWidthForTexts({QStringLiteral("$0.0000035"), QStringLiteral("1")});
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("$0.0000035")) + 8);
 }
 
 TEST_F(NumericBoxTest, EnteringSelectsTheWholeText)

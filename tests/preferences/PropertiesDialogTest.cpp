@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -273,32 +274,35 @@ TEST_F(PropertiesDialogTest, EachDesktopTakesBackWhatItShows)
     }
 }
 
-// A number typed in a box and left is taken whole or refused with a beep, the
-// box's value kept; never cut to the digits before a sign it does not know.
-TEST_F(PropertiesDialogTest, ATypedNumberIsTakenWholeOrRefused)
+// A number typed in a box and left is taken whole, never cut to the digits
+// before a sign it does not know; one that reads as no number is told and
+// kept, selected, for the user to correct, and the box keeps the focus.
+TEST_F(PropertiesDialogTest, ATypedNumberIsTakenWholeOrToldAndKept)
 {
     test::useGermanRegional();
     open();
+    QApplication::setActiveWindow(dlg.get());
     page(pgRecipeDefaults);
     QLineEdit* color = edit("txtMaltDef(4)");
     const struct {
         const char* typed;
         const char* shown;
-        int beeps;
-    } cases[] = {{"1.234,5", "1234,5", 0}, {"3,5", "3,5", 0}, {"3.5", "3,5", 0}, {"1,2,3", "4,0", 1}};
+        bool told;
+    } cases[] = {{"1.234,5", "1234,5", false}, {"3,5", "3,5", false}, {"3.5", "3,5", false}, {"1,2,3", "1,2,3", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         color->setText(QStringLiteral("4,0"));
         color->setFocus(Qt::TabFocusReason);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(color, &in);
+        QApplication::processEvents();
         color->setMaxLength(32767);
         color->selectAll();
         color->insert(QString::fromLatin1(c.typed)); // pasted whole
-        prompt.beeps = 0;
-        leave(color);
+        prompt.shown.clear();
+        QTest::keyClick(color, Qt::Key_Tab);
+        QApplication::processEvents();
         EXPECT_EQ(color->text(), c.shown);
-        EXPECT_EQ(prompt.beeps, c.beeps);
+        EXPECT_EQ(prompt.shown.size(), c.told ? 1 : 0);
+        EXPECT_EQ(color->hasFocus(), c.told);
     }
 }
 

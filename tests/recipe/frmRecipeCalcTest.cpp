@@ -5,6 +5,7 @@
 #include "recipe/RecipeCalc.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -287,29 +288,51 @@ TEST_F(frmRecipeCalcTest, LeavingABoxFormatsItsNumber)
 }
 
 // A colour typed on a desktop with a decimal comma and left is read whole,
-// never cut to its first digits; a text that is no number is refused with a
-// beep and the colour stays.
-TEST_F(frmRecipeCalcTest, AColourLeftByTheUserIsTakenWholeOrRefused)
+// never cut to its first digits; a quantity or a colour the box cannot read
+// ("8 lb 8 oz" in a quantity box of six characters) is told when the user
+// leaves it, and stays in the box, selected, for the user to correct: the
+// old value never comes back unasked. Corrected, it is taken.
+TEST_F(frmRecipeCalcTest, ABoxLeftByTheUserIsTakenWholeOrToldAndKept)
 {
     test::useGermanRegional();
     addUsualRecipe();
+    w->show();
+    QApplication::setActiveWindow(w);
     clickRow(1);
-    NumericBox* box = w->txtColor;
-    auto typeAndLeave = [&](const QString& typed) {
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &in);
-        box->setText(typed);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &out);
+    test::typeAndLeave(w->txtColor, "112,5");
+    EXPECT_EQ(w->txtColor->text(), "112,5");
+    EXPECT_EQ(grid().text(1, colColor), "112,5");
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    const struct {
+        NumericBox* box;
+        const char* typed;
+        const char* kept;
+        int column;
+        const char* corrected;
+        const char* shown;
+    } cases[] = {
+        {w->txtQty, "8 lb 8 oz", "8 lb 8", colQuantity, "8,5", "8,5"},
+        {w->txtColor, "1,2,3", "1,2,3", colColor, "4,25", "4,3"},
     };
-    typeAndLeave("1.234,5");
-    EXPECT_EQ(box->text(), "1234,5");
-    EXPECT_EQ(grid().text(1, colColor), "1234,5");
-    prompt.beeps = 0;
-    typeAndLeave("1,2,3");
-    EXPECT_EQ(prompt.beeps, 1);
-    EXPECT_EQ(box->text(), "1234,5");
-    EXPECT_EQ(grid().text(1, colColor), "1234,5");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompt.shown.clear();
+        test::typeAndLeave(c.box, QString::fromUtf8(c.typed));
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, QStringLiteral("'%1' - invalid characters, number expected").arg(c.kept));
+        EXPECT_EQ(c.box->text(), c.kept);
+        EXPECT_EQ(c.box->selectedText(), c.kept);
+        EXPECT_TRUE(c.box->hasFocus());
+        test::typeAndLeave(c.box, QString::fromUtf8(c.corrected));
+        EXPECT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(c.box->text(), c.shown);
+        EXPECT_EQ(grid().text(1, c.column), c.shown);
+        EXPECT_FALSE(c.box->hasFocus());
+    }
+    EXPECT_DOUBLE_EQ(grid().value(1, colQuantity), 8.5);
+    EXPECT_DOUBLE_EQ(grid().value(1, colColor), 4.3) << "a box keeps what it shows";
+    w->hide();
 }
 
 TEST_F(frmRecipeCalcTest, LeavingTheCostBoxKeepsTheLastValidCost)

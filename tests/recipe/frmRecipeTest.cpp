@@ -247,10 +247,11 @@ TEST_F(frmRecipeTest, PlacementComesFromSectionRecipe)
 {
     test::unloadAllWindows();
     settings.values.insert("Recipe/MainLeft", "1500");
-    settings.values.insert("Recipe/MainTop", "900");
+    // A place where the window, frame and all, lies on the tests' screen.
+    settings.values.insert("Recipe/MainTop", "300");
     settings.values.insert("Recipe/MainHeight", "11000");
     w = frmRecipe::instance();
-    EXPECT_EQ(w->pos(), QPoint(twipsToPixels(1500, w), twipsToPixels(900, w)));
+    EXPECT_EQ(w->pos(), QPoint(twipsToPixels(1500, w), twipsToPixels(300, w)));
     EXPECT_EQ(w->height(), twipsToPixels(11000, w));
 }
 

@@ -7,6 +7,7 @@
 #include "inventory/InventoryPanel.h"
 #include "inventory/ShoppingList.h"
 #include "support/WindowControls.h"
+#include "kit/UiNumericBox.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +30,54 @@ protected:
         QApplication::processEvents();
     }
 };
+
+// Every number box of every window, mistyped as a brewer mistypes ("1..2",
+// a unit after the number): leaving it by Tab, the box says so, and keeps the
+// text, selected, and the focus; none puts its old value back without a
+// word, and none lets its text through.
+TEST_F(EveryBoxTest, EveryNumberBoxTellsWhatItCannotRead)
+{
+    int boxes = 0;
+    for (const WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        showActive(w);
+        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+            if (box->window() != w || !boxHoldsNumber(box) || box->isReadOnly() || !box->isVisible() ||
+                !box->isEnabled())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString before = box->text();
+            prompt.shown.clear();
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            box->selectAll();
+            // A box of number keys takes only "1..2" of it, a short one less.
+            QTest::keyClicks(box, QStringLiteral("1..2 lb"));
+            const QString typed = box->text();
+            // A box that takes too few keys to go wrong (whole numbers) is passed.
+            if (parseBoxNumber(typed)) {
+                box->setText(before);
+                continue;
+            }
+            ++boxes;
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(prompt.shown.size(), 1) << typed.toStdString();
+            EXPECT_EQ(prompt.last().text, unreadableNumberMessage(typed));
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_EQ(box->selectedText(), typed);
+            EXPECT_TRUE(box->hasFocus());
+            // The program's own value again, for the next box.
+            box->setText(before);
+        }
+        w->hide();
+    }
+    // The recipe window's, the calculators', the batch log's, the style
+    // editor's, the inventory dialogs' ...
+    EXPECT_GT(boxes, 50);
+}
 
 // Water Management: the additions the window works out are shown in the
 // desktop's form beside its other figures, and a typed rate goes back to the

@@ -6,6 +6,7 @@
 #include "inventory/InventoryModel.h"
 #include "inventory/ShoppingList.h"
 #include "support/LayoutCheck.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -145,6 +146,8 @@ TEST_F(WindowLayoutTest, FirstOpeningLiesWhollyOnTheScreenAndServesIt)
         EXPECT_TRUE(avail.contains(framed))
             << c.name << " opens at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
             << framed.height() << " (frame included) on a " << avail.width() << "x" << avail.height() << " screen";
+        const QStringList off = test::unreachableControls(w, avail);
+        EXPECT_TRUE(off.isEmpty()) << c.name << " leaves off the screen: " << off.join(QStringLiteral("; ")).toStdString();
         if (screen.width() >= 1600 && kWindowsWithRoomToUse.contains(QLatin1String(c.name))) {
             EXPECT_TRUE(w->width() >= avail.width() * 7 / 10 || w->height() >= avail.height() * 3 / 4)
                 << c.name << " opens at only " << w->width() << "x" << w->height() << " on a " << avail.width() << "x"
@@ -152,6 +155,49 @@ TEST_F(WindowLayoutTest, FirstOpeningLiesWhollyOnTheScreenAndServesIt)
         }
         w->hide();
     }
+}
+
+// Each window opened at the place and size it was last closed at on a larger
+// 1600x1000 screen (its middle, and its lower right), on this screen: it is
+// brought wholly onto it, and every control it enables can be reached, by
+// scrolling where the window scrolls.
+TEST_F(WindowLayoutTest, WindowsSavedOnALargerScreenOpenWhollyOnThisOne)
+{
+    if (innerRunScreen().isEmpty()) GTEST_SKIP() << "run on the screens below";
+    const struct {
+        const char* where;
+        QRect saved; // pixels on the larger screen
+    } places[] = {
+        {"middle", QRect(700, 300, 880, 680)},
+        {"lower right", QRect(1200, 800, 400, 300)},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        test::unloadAllWindows();
+        QApplication::processEvents();
+        // In the settings' own form: twips.
+        settings.everySection = {{"WindowState", "0"},
+                                 {"MainLeft", QString::number(pixelsToTwips(place.saved.x()))},
+                                 {"MainTop", QString::number(pixelsToTwips(place.saved.y()))},
+                                 {"MainWidth", QString::number(pixelsToTwips(place.saved.width()))},
+                                 {"MainHeight", QString::number(pixelsToTwips(place.saved.height()))}};
+        for (const WindowCase& c : windows()) {
+            SCOPED_TRACE(c.name);
+            QWidget* w = c.open();
+            ASSERT_NE(w, nullptr);
+            w->show();
+            settle();
+            const QRect avail = w->screen()->availableGeometry();
+            const QRect framed(w->frameGeometry().topLeft(),
+                               w->size() + QSize(2 * kFrameSideAllowance, kTitleBarAllowance + kFrameSideAllowance));
+            EXPECT_TRUE(avail.contains(framed)) << c.name << " opens at " << framed.x() << "," << framed.y() << " "
+                                                << framed.width() << "x" << framed.height() << " (frame included)";
+            const QStringList off = test::unreachableControls(w, avail);
+            EXPECT_TRUE(off.isEmpty()) << c.name << " leaves off the screen: " << off.join(QStringLiteral("; ")).toStdString();
+            w->hide();
+        }
+    }
+    settings.everySection.clear();
 }
 
 // The texts of a list's header and first rows that its columns cut, as
@@ -279,6 +325,55 @@ TEST_F(WindowLayoutTest, RecipeGridShowsARecipesRowsWhenMaximised)
     w->hide();
 }
 
+// A cost as long as the cost box takes (nine characters typed, a cost below a
+// cent), and one worked out for grams, on a US and a Swiss desktop: the recipe
+// window keeps its place, size and layout, nothing of it scrolls out of
+// reach, and the cost box shows the whole cost.
+TEST_F(WindowLayoutTest, TheLongestCostLeavesTheRecipeWindowAsItWas)
+{
+    if (innerRunScreen().isEmpty()) GTEST_SKIP() << "run on the screens below";
+    for (const char* desktop : {"en_US", "de_CH"}) {
+        SCOPED_TRACE(desktop);
+        test::unloadAllWindows();
+        QApplication::processEvents();
+        test::useRegional(desktop);
+        frmRecipe* w = recipe();
+        w->show();
+        QApplication::setActiveWindow(w);
+        settle();
+        const QRect avail = w->screen()->availableGeometry();
+        auto* form = qobject_cast<QScrollArea*>(w->centralWidget());
+        ASSERT_NE(form, nullptr);
+        const QRect place = w->geometry();
+        const QSize least = w->minimumSize();
+        currentRecipe().grid().setRow(1); // the malt, as a click on it
+        w->grdIngredients_Click();
+        settle();
+        const auto keepsItsShape = [&](const char* what) {
+            SCOPED_TRACE(what);
+            settle();
+            EXPECT_EQ(w->geometry(), place);
+            EXPECT_EQ(w->minimumSize(), least);
+            EXPECT_EQ(form->horizontalScrollBar()->maximum(), 0) << "the form scrolls sideways";
+            const QStringList off = test::unreachableControls(w, avail);
+            EXPECT_TRUE(off.isEmpty()) << off.join(QStringLiteral("; ")).toStdString();
+            const QString cost = w->txtCost->text();
+            EXPECT_LE(w->txtCost->fontMetrics().horizontalAdvance(cost) + 8, w->txtCost->width())
+                << cost.toStdString() << " is cut";
+        };
+        // $0.98 a pound worked out for grams: 0.00216.
+        w->cboUnits->setCurrentIndex(0);
+        test::typeAndLeave(w->txtCost, QStringLiteral("0.98"));
+        w->cboUnits->setCurrentIndex(3);
+        EXPECT_TRUE(w->txtCost->text().contains(QStringLiteral("00216"))) << w->txtCost->text().toStdString();
+        keepsItsShape("a cost worked out for grams");
+        test::typeAndLeave(w->txtCost, QStringLiteral("0.0000035"));
+        EXPECT_EQ(w->txtCost->text(), formatUnitCost(0.0000035));
+        keepsItsShape("the longest cost typed");
+        EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+    }
+}
+
 // The same openings on a small 1024x600 and a large 1600x1000 screen: this
 // executable again, its offscreen screen set to that size.
 class ScreenSizeTest : public ::testing::TestWithParam<QSize> {};
@@ -313,13 +408,15 @@ TEST_P(ScreenSizeTest, EveryWindowOpensWhollyOnTheScreenAndServesIt)
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=WindowLayoutTest.FirstOpeningLiesWhollyOnTheScreenAndServesIt:"
+                              "WindowLayoutTest.WindowsSavedOnALargerScreenOpenWhollyOnThisOne:"
                               "WindowLayoutTest.ColumnsShowTheirHeadersAndFirstRows:"
                               "WindowLayoutTest.RecipeGridShowsARecipesRowsWhenMaximised:"
+                              "WindowLayoutTest.TheLongestCostLeavesTheRecipeWindowAsItWas:"
                               "MainWindowPlacementTest.*:ScreenIsTheOneAskedFor.*")});
-    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_TRUE(run.waitForFinished(180000));
     const QByteArray out = run.readAll();
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 5 tests")) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 7 tests")) << out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizeTest, ::testing::Values(QSize(1024, 600), QSize(1600, 1000)),

@@ -92,4 +92,27 @@ QStringList overlappingControls(QWidget* window)
     return hits;
 }
 
+QStringList unreachableControls(QWidget* window, const QRect& screen)
+{
+    QStringList off;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || w->isWindow() || !isControl(w) ||
+            qobject_cast<const QLabel*>(w) || insideAControl(w, window))
+            continue;
+        // Within a scrolling view: where that view shows on the screen.
+        const QWidget* shown = w;
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                area && area->viewport() == p)
+                shown = p;
+        }
+        const QRect at(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        // One of no size (the tab bar of a view without pages) shows nothing.
+        if (at.isEmpty()) continue;
+        if (!screen.contains(at))
+            off << nameOf(w) + QStringLiteral(" at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+    }
+    return off;
+}
+
 } // namespace qv::test

@@ -74,7 +74,8 @@ QString ScriptedFileDialogs::folder(const QString& title, const QString&)
 QString MemorySettingsStore::get(const QString& section, const QString& key, const QString& defaultValue)
 {
     auto it = values.constFind(section + QLatin1Char('/') + key);
-    return it == values.constEnd() ? defaultValue : *it;
+    if (it != values.constEnd()) return *it;
+    return everySection.value(key, defaultValue);
 }
 
 void MemorySettingsStore::save(const QString& section, const QString& key, const QString& value)
@@ -86,7 +87,7 @@ void MemorySettingsStore::save(const QString& section, const QString& key, const
 
 bool MemorySettingsStore::contains(const QString& section, const QString& key)
 {
-    return values.contains(section + QLatin1Char('/') + key);
+    return values.contains(section + QLatin1Char('/') + key) || everySection.contains(key);
 }
 
 bool RecordingLauncher::start(const QString& program, const QStringList& arguments)

@@ -62,6 +62,9 @@ public:
     // Keys saved, in order ("Section/Key").
     QStringList saveOrder;
     QHash<QString, QString> values; // "Section/Key" -> value
+    // "Key" -> value of every section that holds no value of its own for the
+    // key (a window's placement, whatever its section is called).
+    QHash<QString, QString> everySection;
 };
 
 class FixedClock : public Clock {
