@@ -42,16 +42,18 @@ public:
     double initialBoilVolume() const override { return boil; }
     double boilTimeShown() const override { return boilTime; }
     int ingredientCount() const override { return rows; }
-    // A volume is logged whole: a reading that rounds one shows.
+    // A volume is logged whole to 12 significant digits: a reading that rounds
+    // one shows (5.25 is not 5.3), a conversion's last-digit noise does not.
+    static QString volume(double v) { return shownNumberWhole(QString::number(v, 'g', 12).toDouble(), u"0.0"); }
     void setFermentVolume(double v) override
     {
         ferment = v;
-        log << QStringLiteral("ferment ") + shownNumberWhole(v, u"0.0");
+        log << QStringLiteral("ferment ") + volume(v);
     }
     void setInitialBoilVolume(double v) override
     {
         boil = v;
-        log << QStringLiteral("boil ") + shownNumberWhole(v, u"0.0");
+        log << QStringLiteral("boil ") + volume(v);
     }
     void setVolumeUnits(int16_t i) override
     {

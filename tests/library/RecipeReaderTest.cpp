@@ -520,10 +520,10 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"All grain, 23 litres into the fermenter, 28 L boil, 72% BHE",
          {"ferment 23.0", "boil 28.0", "units Liters", "efficiency 72"}},
         // A boil in another unit than the batch is turned into the batch's, whole.
-        {"Batch size: 5 gal, boil 20 L", {"ferment 5.0", "boil 5.2834407456837", "units US Gallons"}},
+        {"Batch size: 5 gal, boil 20 L", {"ferment 5.0", "boil 5.28344074568", "units US Gallons"}},
         // A boil alone keeps the recipe's unit.
         {"Boil 7 gal, 65% eff", {"boil 7.0", "efficiency 65"}},
-        {"Pre-boil volume: 28 L", {"boil 7.39681704395718"}},
+        {"Pre-boil volume: 28 L", {"boil 7.39681704396"}},
         {"65% eff", {"efficiency 65"}},
         {"Mash efficiency: 75%", {"efficiency 75"}},
         {"Batch size: 5.5 gal (20.8 L)", {"ferment 5.5", "boil 5.5", "units US Gallons"}},

@@ -368,7 +368,7 @@ TEST_F(WindowLayoutTest, TheLongestCostLeavesTheRecipeWindowAsItWas)
         EXPECT_TRUE(w->txtCost->text().contains(QStringLiteral("00216"))) << w->txtCost->text().toStdString();
         keepsItsShape("a cost worked out for grams");
         test::typeAndLeave(w->txtCost, QStringLiteral("0.0000035"));
-        EXPECT_EQ(w->txtCost->text(), formatUnitCost(0.0000035));
+        EXPECT_EQ(w->txtCost->text(), shownUnitCost(0.0000035));
         keepsItsShape("the longest cost typed");
         EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QStringLiteral("; ")).toStdString();
     }
