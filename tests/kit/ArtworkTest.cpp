@@ -157,13 +157,19 @@ QString whyLettersAreNotCompared(const QString& recorded, const QString& here)
     return QString();
 }
 
-// The kept files as this machine reads them, and as one that rounds the other way does.
+// A picture against its kept file as this machine draws it, and as a machine
+// that rounds the other way would. Where this machine draws the picture
+// exactly as kept, that other machine is modelled by rounding the picture the
+// other way; where it draws it a step off already, it is such a machine, and
+// the picture is compared as drawn (a step more on top would stand for no
+// processor at all).
 enum class Rounding { AsKept, TheOtherWay };
 
-QImage kept(const QString& path, Rounding rounding)
+QString unlikeKept(const QImage& picture, const QImage& file, Rounding rounding)
 {
-    const QImage file(path);
-    return rounding == Rounding::AsKept ? argb(file) : roundedTheOtherWay(file);
+    const QImage drawn = argb(picture);
+    const bool exact = drawn == argb(file);
+    return unlike(rounding == Rounding::TheOtherWay && exact ? roundedTheOtherWay(drawn) : drawn, file);
 }
 
 class KeptPicturesTest : public ::testing::TestWithParam<Rounding> {
@@ -190,7 +196,7 @@ protected:
                 if (watch.sawLetters() != withLetters) continue;
                 ++compared;
                 ASSERT_EQ(drawn.size(), e.size) << "no drawing in tools/artwork";
-                EXPECT_EQ(unlike(drawn.toImage(), kept(e.path, GetParam())), QString())
+                EXPECT_EQ(unlikeKept(drawn.toImage(), QImage(e.path), GetParam()), QString())
                     << "the drawing changed: run qv_artwork (README, \"Source layout\") and commit what it writes";
             }
         }
@@ -202,10 +208,10 @@ TEST_P(KeptPicturesTest, EveryPictureIsAmongTheResourcesAndShownAsKept)
 {
     for (const Entry& e : catalogue()) {
         SCOPED_TRACE(qPrintable(e.path));
-        const QImage file = kept(e.path, GetParam());
+        const QImage file(e.path);
         ASSERT_EQ(file.size(), e.size);
         EXPECT_TRUE(hasInk(file));
-        EXPECT_EQ(unlike(e.shown(), file), QString());
+        EXPECT_EQ(unlikeKept(e.shown(), file, GetParam()), QString());
     }
 }
 
