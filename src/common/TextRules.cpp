@@ -1078,6 +1078,11 @@ UnitCost importedUnitCost(double amount, QStringView text)
     return {amount, count >= 16 ? kConvertedCostDigits : kWholeCostDigits};
 }
 
+UnitCost keptUnitCost(double amount)
+{
+    return std::isfinite(amount) ? importedUnitCost(amount, fileNumber(amount)) : UnitCost(amount);
+}
+
 namespace {
 // Whether a text made by a display pattern ("." or the desktop's decimal
 // sign, no grouping) reads back as the very number it was made from.

@@ -180,6 +180,11 @@ QString fileCsvCurrency(UnitCost cost);
 // more than 15 significant digits is a worked-out cost (kConvertedCostDigits);
 // any other is shown whole.
 UnitCost importedUnitCost(double amount, QStringView text);
+// A cost per unit a record keeps as a real, with the digits to show it at: one
+// whose shortest exact text has more than 15 significant digits was worked out
+// from another unit's (no typed cost has that many) and is shown at
+// kConvertedCostDigits again when the record is read back.
+UnitCost keptUnitCost(double amount);
 
 // ---- text to numbers ------------------------------------------------------
 

@@ -344,8 +344,10 @@ void RecipeDocument::populateRecipeForm(const RecipeData& recipe)
     const int items = std::clamp<int>(r.itemCount, 0, kMaxRecipeItems);
     for (int i = 1; i <= items; ++i) {
         const RecipeItemRecord& it = data_.items[static_cast<size_t>(i)];
-        grid_.addIngredient(it.itemType, trimBlanks(it.itemName), it.quantity, it.units, it.unitCost, it.characteristic,
-                            it.colorOrBoilTime, it.mash);
+        // A cost worked out from another unit's shows at its few digits again.
+        if (grid_.addIngredient(it.itemType, trimBlanks(it.itemName), it.quantity, it.units, it.unitCost,
+                                it.characteristic, it.colorOrBoilTime, it.mash))
+            grid_.setUnitCost(grid_.row(), keptUnitCost(it.unitCost));
     }
     workOutCost();
 

@@ -2,6 +2,7 @@
 // loaded and saved, its results after each step, its changed flag and what it
 // signals.
 #include "RecipeFixture.h"
+#include "preferences/Measures.h"
 #include "recipe/HopsUtilization.h"
 #include "recipe/RecipeDocument.h"
 
@@ -292,6 +293,40 @@ TEST_F(RecipeDocumentTest, PopulateShowsAStoredRecipeUnchanged)
     EXPECT_EQ(doc().currentStyle(), -1);
     EXPECT_EQ(trimBlanks(doc().recipe().styleName), QString());
     EXPECT_FALSE(doc().isChanged());
+}
+
+// A cost worked out from another unit's (a recipe scaled into metric) is kept
+// whole in the record and shows at its three digits again when the recipe is
+// opened; a typed one shows as typed.
+TEST_F(RecipeDocumentTest, AStoredCostShowsAsItDidBeforeTheSave)
+{
+    const struct {
+        double kept;
+        const char* shown;
+    } cases[] = {
+        {1.5 / weightConversion[0][2], "$3.31"}, // $1.50 a pound, per kilogram
+        {1.5 / weightConversion[0][2] * weightConversion[0][2], "$1.50"},
+        {1.0 / 453.59237, "$0.0022"},            // $1.00 a pound, per gram
+        {1.5, "$1.50"},
+        {0.0035, "$0.0035"},
+        {1.251, "$1.251"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        RecipeData stored;
+        stored.recipe.recipeVolumeUnits = 1;
+        stored.recipe.initialVolume = 5;
+        stored.recipe.finalVolume = 5;
+        stored.recipe.itemCount = 1;
+        stored.items[1].itemType = kindMalt;
+        stored.items[1].itemName = fixedField(QStringLiteral("Pale"), 50);
+        stored.items[1].quantity = 1;
+        stored.items[1].unitCost = c.kept;
+        stored.items[1].characteristic = 1.036;
+        doc().populateRecipeForm(stored);
+        EXPECT_EQ(doc().grid().text(1, colCost), QString::fromUtf8(c.shown));
+        EXPECT_EQ(doc().grid().value(1, colCost), c.kept);
+    }
 }
 
 TEST_F(RecipeDocumentTest, StyleFilterHidesTheStyleButTheRecipeKeepsIt)
