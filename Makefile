@@ -40,6 +40,8 @@ uninstall:
 # A case stuck on a modal window ends its executable once it has waited
 # QV_TEST_CASE_TIMEOUT seconds (60) for events; CTest's own limit is for a
 # whole executable, whose window tests take over a minute in the sanitizer build.
+# The optimised build also compiles the benchmarks (make bench runs them), so
+# a change that breaks one fails here.
 TEST_ENV = QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
@@ -47,7 +49,7 @@ TEST_ENV = QT_QPA_PLATFORM=offscreen \
 
 test: deps
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON
-	cmake -S . -B $(BUILD)/opt $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD)/opt $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
 	cmake --build $(BUILD)/asan -j $(JOBS)
 	cmake --build $(BUILD)/opt -j $(JOBS)
 	@failed=""; for c in asan opt; do \

@@ -101,8 +101,8 @@ public:
     double initialBoilVolume() const override { return 6.5; }
     double boilTimeShown() const override { return 60; }
     int ingredientCount() const override { return 0; }
-    void setFermentVolume(const QString&) override { ++calls; }
-    void setInitialBoilVolume(const QString&) override { ++calls; }
+    void setFermentVolume(double) override { ++calls; }
+    void setInitialBoilVolume(double) override { ++calls; }
     void setVolumeUnits(int16_t) override { ++calls; }
     void setBoilTime(double) override { ++calls; }
     int16_t mashType() const override { return 0; }
