@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 using namespace qv;
 using benchtexts::longText;
@@ -161,11 +162,10 @@ void BM_ReaderEveryLine(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderEveryLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The reader's whole-text path on the most text it reads.
-void BM_ReaderWholeText(benchmark::State& state)
+// The whole-text path on `text`, each run into a sink of its own; `after`
+// checks and counts what a run read.
+void wholeTextMeasure(benchmark::State& state, const QString& text, const std::function<void(const CountingSink&)>& after)
 {
-    setUp();
-    const QString text = readerText(reader::kReaderMaxText);
     double best = 1e9;
     for (auto _ : state) {
         CountingSink sink;
@@ -174,10 +174,19 @@ void BM_ReaderWholeText(benchmark::State& state)
         const double ms = msSince(t0);
         best = std::min(best, ms);
         state.SetIterationTime(ms / 1000);
-        if (sink.rows != 0) state.SkipWithError("the text was not read whole");
-        state.counters["messages"] = sink.messages;
+        after(sink);
     }
     report(state, best, referenceMs(text), text.size());
+}
+
+// The reader's whole-text path on the most text it reads.
+void BM_ReaderWholeText(benchmark::State& state)
+{
+    setUp();
+    wholeTextMeasure(state, readerText(reader::kReaderMaxText), [&state](const CountingSink& sink) {
+        if (sink.rows != 0) state.SkipWithError("the text was not read whole");
+        state.counters["messages"] = sink.messages;
+    });
 }
 BENCHMARK(BM_ReaderWholeText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -186,19 +195,10 @@ BENCHMARK(BM_ReaderWholeText)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_ReaderLongText(benchmark::State& state)
 {
     setUp();
-    const QString text = longText(int(state.range(0)));
-    double best = 1e9;
-    for (auto _ : state) {
-        CountingSink sink;
-        const auto t0 = std::chrono::steady_clock::now();
-        reader::readRecipeText(text, sink);
-        const double ms = msSince(t0);
-        best = std::min(best, ms);
-        state.SetIterationTime(ms / 1000);
+    wholeTextMeasure(state, longText(int(state.range(0))), [&state](const CountingSink& sink) {
         state.counters["rows"] = sink.rows;
         state.counters["messages"] = sink.messages;
-    }
-    report(state, best, referenceMs(text), text.size());
+    });
 }
 BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -163,7 +163,7 @@ const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
             break;
         }
     }
-    const std::array<quint64, 16>& pairs = lower.whole->pairs;
+    const std::array<quint64, 16>& pairs = lower.whole->bits();
     for (int w = 0; w < 16; ++w) {
         for (quint64 bits = pairs[w] & keywords.firstPairs[w]; bits != 0; bits &= bits - 1) {
             for (const int i : keywords.bySlot[w * 64 + std::countr_zero(bits)]) {

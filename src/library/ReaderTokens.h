@@ -145,6 +145,7 @@ inline bool holds(QStringView text, QStringView piece) { return findIn(text, pie
 // the pairs a given word needs.
 class Pairs {
 public:
+    Pairs() = default;
     explicit Pairs(QStringView text)
     {
         for (qsizetype i = 0; i + 1 < text.size(); ++i) set(text[i].unicode(), text[i + 1].unicode());
@@ -162,8 +163,7 @@ public:
             if (!has(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]))) return false;
         return true;
     }
-
-private:
+    // A pair's bit among bits(): 32 x 32 slots, each character by its last five bits.
     static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
     void set(char16_t a, char16_t b)
     {
@@ -175,6 +175,9 @@ private:
         const unsigned k = slot(a, b);
         return (bits_[k >> 6] >> (k & 63)) & 1;
     }
+    const std::array<quint64, 16>& bits() const { return bits_; }
+
+private:
     std::array<quint64, 16> bits_{};
 };
 

@@ -48,23 +48,11 @@ QString lowerKeepingPlaces(QStringView s);
 // A lower-cased text with the pairs of neighbouring characters it holds: a
 // line is tested against a few dozen keywords, and most are turned away by a
 // pair the line does not hold, without a scan.
-struct LowerText {
+struct LowerText : Pairs {
     QString text;
-    std::array<quint64, 16> pairs{};
 
     // The text lower-cased, in one pass.
     static LowerText of(QStringView s);
-    static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
-    void set(char16_t a, char16_t b)
-    {
-        const unsigned k = slot(a, b);
-        pairs[k >> 6] |= quint64(1) << (k & 63);
-    }
-    bool has(char16_t a, char16_t b) const
-    {
-        const unsigned k = slot(a, b);
-        return (pairs[k >> 6] >> (k & 63)) & 1;
-    }
 };
 
 // A piece of a lower-cased text, which keeps the pairs of the whole (a pair

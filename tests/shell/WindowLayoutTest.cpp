@@ -119,6 +119,24 @@ const QStringList kWindowsWithRoomToUse = {
 const QStringList kListsShownWhole = {"frmBeerStyles", "frmStyleMatch", "frmAdvMaltFormulator", "frmInvCheck",
                                       "frmShoppingLst", "frmBatchLog",   "frmBatchLogList"};
 
+// Shows the window and checks that it lies wholly on its screen, a window
+// manager's frame allowed for, with every control it enables in reach;
+// gives the screen's room.
+QRect showWhollyOnScreen(const char* name, QWidget* w)
+{
+    w->show();
+    settle();
+    const QRect avail = w->screen()->availableGeometry();
+    const QRect framed(w->frameGeometry().topLeft(),
+                       w->size() + QSize(2 * kFrameSideAllowance, kTitleBarAllowance + kFrameSideAllowance));
+    EXPECT_TRUE(avail.contains(framed)) << name << " opens at " << framed.x() << "," << framed.y() << " " << framed.width()
+                                        << "x" << framed.height() << " (frame included) on a " << avail.width() << "x"
+                                        << avail.height() << " screen";
+    const QStringList off = test::unreachableControls(w, avail);
+    EXPECT_TRUE(off.isEmpty()) << name << " leaves off the screen: " << off.join(QStringLiteral("; ")).toStdString();
+    return avail;
+}
+
 // The screen of an inner run (see ScreenSizeTest), empty in the outer run.
 QSize innerRunScreen()
 {
@@ -138,16 +156,7 @@ TEST_F(WindowLayoutTest, FirstOpeningLiesWhollyOnTheScreenAndServesIt)
         SCOPED_TRACE(c.name);
         QWidget* w = c.open();
         ASSERT_NE(w, nullptr);
-        w->show();
-        settle();
-        const QRect avail = w->screen()->availableGeometry();
-        const QRect framed(w->frameGeometry().topLeft(),
-                           w->size() + QSize(2 * kFrameSideAllowance, kTitleBarAllowance + kFrameSideAllowance));
-        EXPECT_TRUE(avail.contains(framed))
-            << c.name << " opens at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
-            << framed.height() << " (frame included) on a " << avail.width() << "x" << avail.height() << " screen";
-        const QStringList off = test::unreachableControls(w, avail);
-        EXPECT_TRUE(off.isEmpty()) << c.name << " leaves off the screen: " << off.join(QStringLiteral("; ")).toStdString();
+        const QRect avail = showWhollyOnScreen(c.name, w);
         if (screen.width() >= 1600 && kWindowsWithRoomToUse.contains(QLatin1String(c.name))) {
             EXPECT_TRUE(w->width() >= avail.width() * 7 / 10 || w->height() >= avail.height() * 3 / 4)
                 << c.name << " opens at only " << w->width() << "x" << w->height() << " on a " << avail.width() << "x"
@@ -185,15 +194,7 @@ TEST_F(WindowLayoutTest, WindowsSavedOnALargerScreenOpenWhollyOnThisOne)
             SCOPED_TRACE(c.name);
             QWidget* w = c.open();
             ASSERT_NE(w, nullptr);
-            w->show();
-            settle();
-            const QRect avail = w->screen()->availableGeometry();
-            const QRect framed(w->frameGeometry().topLeft(),
-                               w->size() + QSize(2 * kFrameSideAllowance, kTitleBarAllowance + kFrameSideAllowance));
-            EXPECT_TRUE(avail.contains(framed)) << c.name << " opens at " << framed.x() << "," << framed.y() << " "
-                                                << framed.width() << "x" << framed.height() << " (frame included)";
-            const QStringList off = test::unreachableControls(w, avail);
-            EXPECT_TRUE(off.isEmpty()) << c.name << " leaves off the screen: " << off.join(QStringLiteral("; ")).toStdString();
+            showWhollyOnScreen(c.name, w);
             w->hide();
         }
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <optional>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -180,18 +181,30 @@ void PowerCut::recordFile(int fd, const Key& key)
     files_[key] = std::move(c);
 }
 
-void PowerCut::recordFolder(const QByteArray& path, const Key& key, bool withFiles)
+namespace {
+
+// The names in a folder, "." and ".." left out; none when it cannot be read.
+std::optional<std::vector<QByteArray>> namesIn(const QByteArray& path)
 {
-    std::map<QByteArray, Entry> entries;
     DIR* dir = ::opendir(path.constData());
-    if (!dir) throw std::runtime_error("power cut model: a folder could not be read: " + path.toStdString());
+    if (!dir) return std::nullopt;
     std::vector<QByteArray> names;
     while (const dirent* d = ::readdir(dir)) {
         const QByteArray name(d->d_name);
         if (name != "." && name != "..") names.push_back(name);
     }
     ::closedir(dir);
-    for (const QByteArray& name : names) {
+    return names;
+}
+
+} // namespace
+
+void PowerCut::recordFolder(const QByteArray& path, const Key& key, bool withFiles)
+{
+    std::map<QByteArray, Entry> entries;
+    const std::optional<std::vector<QByteArray>> names = namesIn(path);
+    if (!names) throw std::runtime_error("power cut model: a folder could not be read: " + path.toStdString());
+    for (const QByteArray& name : *names) {
         const QByteArray at = path + '/' + name;
         struct stat st{};
         Entry e;
@@ -244,15 +257,9 @@ void PowerCut::prune(const Key* folder, const QByteArray& path)
     const std::map<QByteArray, Entry>* entries = nullptr;
     if (folder)
         if (const auto it = folders_.find(*folder); it != folders_.end()) entries = &it->second;
-    DIR* dir = ::opendir(path.constData());
-    if (!dir) return;
-    std::vector<QByteArray> names;
-    while (const dirent* d = ::readdir(dir)) {
-        const QByteArray name(d->d_name);
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : names) {
+    const std::optional<std::vector<QByteArray>> names = namesIn(path);
+    if (!names) return;
+    for (const QByteArray& name : *names) {
         const QByteArray at = path + '/' + name;
         struct stat st{};
         if (::lstat(at.constData(), &st) != 0) continue;
