@@ -2,6 +2,7 @@
 #include "common/TextRules.h"
 
 #include <QFont>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -85,12 +86,26 @@ struct ColumnFit : QObject {
     explicit ColumnFit(QHeaderView* header) : QObject(header)
     {
         setObjectName(kName);
+        // Only a drag begun on the header itself is the user's sizing: a
+        // window that sets its widths while the button is still held down
+        // elsewhere (the double-click that opened it) has not been sized.
+        header->viewport()->installEventFilter(this);
         connect(header, &QHeaderView::sectionResized, this, [this](int section) {
-            if (!fitting && (QGuiApplication::mouseButtons() & Qt::LeftButton)) userSized.insert(section);
+            if (!fitting && pressedOnHeader && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+                userSized.insert(section);
         });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            pressedOnHeader = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            pressedOnHeader = false;
+        return QObject::eventFilter(watched, event);
     }
     QSet<int> userSized;
     bool fitting = false;
+    bool pressedOnHeader = false;
 };
 
 } // namespace

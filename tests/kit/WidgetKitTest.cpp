@@ -617,6 +617,18 @@ TEST_F(QvTest, TableColumnsWidenToTheirTextsButKeepTheUsersWidths)
     ASSERT_LT(usersWidth, edge);
     rows.insert(1, longName + QStringLiteral(" (Whole Kernel)"), "1");
     EXPECT_EQ(view.columnWidth(0), usersWidth);
+
+    // A width the program sets while the button is held down elsewhere (the
+    // double-click on a list that opened the window) is not the user's: the
+    // column still widens for a longer text.
+    QPushButton elsewhere(QStringLiteral("Open"));
+    elsewhere.show();
+    QTest::mousePress(&elsewhere, Qt::LeftButton);
+    view.setColumnWidth(1, 40);
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton);
+    const QString cost = QStringLiteral("$0.0000035");
+    rows.insert(2, QStringLiteral("Pale"), cost);
+    EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance(cost));
 }
 
 // Past the first screen of rows, the longest text of a column still shows whole.
