@@ -106,12 +106,19 @@ bool NumericBox::holdsNumber() const
     return holdsNumber_.value_or(keys_ == Keys::Number || keys_ == Keys::WholeNumber || keys_ == Keys::SignedNumber);
 }
 
-bool NumericBox::unreadable() const
+namespace {
+
+// Whether a box's text, changed since the user came in and not emptied,
+// reads as no number (within the range where the box has one).
+bool readsAsNoNumber(const QString& typed, const QString& entry, const std::optional<NumberRange>& range)
 {
-    const QString typed = text();
-    if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return false;
-    return !(range_ ? parseBoxNumber(typed, *range_) : parseBoxNumber(typed));
+    if (typed == entry || trimBlanks(typed).isEmpty()) return false;
+    return !(range ? parseBoxNumber(typed, *range) : parseBoxNumber(typed));
 }
+
+} // namespace
+
+bool NumericBox::unreadable() const { return holdsNumber() && editing_ && readsAsNoNumber(text(), entryText_, range_); }
 
 bool NumericBox::settleNumber()
 {
@@ -220,12 +227,7 @@ public:
         setObjectName(QLatin1String(kName));
         box->installEventFilter(this);
     }
-    bool unreadable() const
-    {
-        const QString typed = box_->text();
-        if (!in_ || typed == entry_ || trimBlanks(typed).isEmpty()) return false;
-        return !(range_ ? parseBoxNumber(typed, *range_) : parseBoxNumber(typed));
-    }
+    bool unreadable() const { return in_ && readsAsNoNumber(box_->text(), entry_, range_); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
