@@ -149,8 +149,8 @@ void frmBatchLog::buildMenus()
     QAction* search = mnuHelp->addAction(QStringLiteral("&Search for Help On..."));
 
     connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
-    connect(mnuFilePrint[0], &QAction::triggered, this, [this] { mnuFilePrint_Click(0); });
-    connect(mnuFilePrint[1], &QAction::triggered, this, [this] { mnuFilePrint_Click(1); });
+    connect(mnuFilePrint[0], &QAction::triggered, this, afterSettlingBox(this, [this] { mnuFilePrint_Click(0); }));
+    connect(mnuFilePrint[1], &QAction::triggered, this, afterSettlingBox(this, [this] { mnuFilePrint_Click(1); }));
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
     connect(mnuEditComments, &QAction::triggered, this, [this] { mnuEditComments_Click(); });
     connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), hcBatchLog); });
@@ -170,8 +170,8 @@ void frmBatchLog::buildToolBar()
         const char* tip;
         std::function<void()> handler;
     } tools[] = {{"Save", "Save Batch Log", [this] { mnuFileSave_Click(); }},
-                 {"Print", "Print Batch Log", [this] { mnuFilePrint_Click(1); }},
-                 {"Preview", "Print Preview", [this] { mnuFilePrint_Click(0); }},
+                 {"Print", "Print Batch Log", afterSettlingBox(this, [this] { mnuFilePrint_Click(1); })},
+                 {"Preview", "Print Preview", afterSettlingBox(this, [this] { mnuFilePrint_Click(0); })},
                  {"Comments", "Add Comments", [this] { mnuEditComments_Click(); }},
                  {"Close", "Close", [this] { mnuFileClose_Click(); }},
                  {"Help", "Help", [] { showHelpContext(paths::helpFilePath(), hcBatchLog); }}};
@@ -598,7 +598,8 @@ MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
 
 bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 {
-    if (answer == MsgAnswer::Yes) return saveLog();
+    // A number being typed that its box cannot read keeps the log open to correct it.
+    if (answer == MsgAnswer::Yes) return settleFocusedBox(this) && saveLog();
     doc_.logReset();
     return true;
 }
@@ -697,12 +698,10 @@ void frmBatchLog::mnuFileSave_Click()
 {
     resetReadingEntry(false);
     resetMashEntry(false);
-    // The box that had the focus finishes its own rule first.
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) {
-        // A number it cannot read stays for the brewer to correct: nothing is saved.
-        if (auto* n = qobject_cast<NumericBox*>(w); n && !n->settleTyped()) return;
-        leaveBox(w);
-    }
+    // The box that had the focus finishes its own rule first. A number it
+    // cannot read stays for the brewer to correct: nothing is saved.
+    if (!settleFocusedBox(this)) return;
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) leaveBox(w);
     txtDateBrewed->setFocus();
     saveLog();
 }

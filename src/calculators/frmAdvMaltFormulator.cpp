@@ -187,12 +187,13 @@ void frmAdvMaltFormulator::buildMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelpContent = help->addAction(QStringLiteral("Contents..."));
 
-    connect(mnuFileExport, &QAction::triggered, this, [this] { mnuFileExport_Click(); });
+    // A command that takes the formulation settles the box being typed in first.
+    connect(mnuFileExport, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuFileExport_Click(); }));
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
-    connect(mnuEditAdd, &QAction::triggered, this, [this] { mnuEditAdd_Click(); });
-    connect(mnuEditDelete, &QAction::triggered, this, [this] { mnuEditDelete_Click(); });
-    connect(mnuComputeOG, &QAction::triggered, this, [this] { mnuComputeOG_Click(); });
-    connect(mnuComputeOGColor, &QAction::triggered, this, [this] { mnuComputeOGColor_Click(); });
+    connect(mnuEditAdd, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuEditAdd_Click(); }));
+    connect(mnuEditDelete, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuEditDelete_Click(); }));
+    connect(mnuComputeOG, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuComputeOG_Click(); }));
+    connect(mnuComputeOGColor, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuComputeOGColor_Click(); }));
     for (int i = 0; i < 2; ++i)
         connect(mnuComputeResolution[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { mnuComputeResolution_Click(i); });
@@ -227,7 +228,10 @@ void frmAdvMaltFormulator::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        addToolButton(tbToolBar, key, icons_.value(key), QString::fromLatin1(b.tip), toolButtons, b.handler);
+        // As their menu commands, those that take the formulation settle the box being typed in first.
+        const bool takesValues = key != QLatin1String("Close") && key != QLatin1String("Help");
+        addToolButton(tbToolBar, key, icons_.value(key), QString::fromLatin1(b.tip), toolButtons,
+                      takesValues ? afterSettlingBox(this, b.handler) : b.handler);
     }
 }
 
@@ -772,11 +776,14 @@ MsgAnswer frmAdvMaltFormulator::askToSaveWork()
 
 bool frmAdvMaltFormulator::settleUnsavedWork(MsgAnswer answer)
 {
-    // Asked and confirmed already: the malts go into the recipe.
-    if (answer == MsgAnswer::Yes)
+    // Asked and confirmed already: the malts go into the recipe, once the box
+    // being typed in reads as a number.
+    if (answer == MsgAnswer::Yes) {
+        if (!settleFocusedBox(this)) return false;
         writeMaltsIntoRecipe();
-    else
+    } else {
         formulationChanged = false;
+    }
     return true;
 }
 

@@ -191,7 +191,10 @@ void frmInventory::fitChangedRows(int category, int row)
 
 void frmInventory::buildMenus()
 {
-    auto add = [this](QMenu* m, const QString& text, auto handler) { return addMenuCommand(m, text, this, handler); };
+    // A command settles the box being typed in first (help needs no values).
+    auto add = [this](QMenu* m, const QString& text, std::function<void()> handler) {
+        return addMenuCommand(m, text, this, afterSettlingBox(this, std::move(handler)));
+    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileBackup = add(file, QStringLiteral("&Backup Inventory"), [this] { mnuFileBackup_Click(); });
     mnuFileRestore = add(file, QStringLiteral("&Restore Inventory"), [this] { mnuFileRestore_Click(); });
@@ -206,7 +209,7 @@ void frmInventory::buildMenus()
     mnuFilePrint[0] = add(file, QStringLiteral("Print Pre&view..."), [this] { mnuFilePrint_Click(0); });
     mnuFilePrint[1] = add(file, QStringLiteral("&Print"), [this] { mnuFilePrint_Click(1); });
     file->addSeparator();
-    mnuFileClose = add(file, QStringLiteral("&Close"), [this] { mnuFileClose_Click(); });
+    mnuFileClose = addMenuCommand(file, QStringLiteral("&Close"), this, [this] { mnuFileClose_Click(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEditAddNew = add(edit, QStringLiteral("&Add New Item"), [this] { mnuEditAddNew_Click(); });
@@ -229,9 +232,11 @@ void frmInventory::buildMenus()
     mnuToolsSortBy[1] = add(tools, QStringLiteral("Sort (Z..A)"), [this] { mnuToolsSortBy_Click(1); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelpContents = add(help, QStringLiteral("&Contents..."), [] { showHelpContext(paths::helpFilePath(), hcInventory); });
-    mnuHelpIndex = add(help, QStringLiteral("&Index..."), [] { showHelpIndex(paths::helpFilePath()); });
-    mnuHelpSearch = add(help, QStringLiteral("&Search for Help On..."), [] { showHelpSearch(paths::helpFilePath()); });
+    mnuHelpContents =
+        addMenuCommand(help, QStringLiteral("&Contents..."), this, [] { showHelpContext(paths::helpFilePath(), hcInventory); });
+    mnuHelpIndex = addMenuCommand(help, QStringLiteral("&Index..."), this, [] { showHelpIndex(paths::helpFilePath()); });
+    mnuHelpSearch =
+        addMenuCommand(help, QStringLiteral("&Search for Help On..."), this, [] { showHelpSearch(paths::helpFilePath()); });
 }
 
 void frmInventory::buildToolBar()
@@ -259,7 +264,7 @@ void frmInventory::buildToolBar()
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
         addToolButton(tbToolBar, key, toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip), toolButtons,
-                      b.handler);
+                      key == QLatin1String("Help") ? b.handler : afterSettlingBox(this, b.handler));
         if (b.separatorAfter) tbToolBar->addSeparator();
     }
     toolButtons.value(QStringLiteral("Delete"))->setEnabled(false);
@@ -1033,6 +1038,12 @@ void frmInventory::findItemClick(int list) { lvInventory_Click(list); }
 
 void frmInventory::closeEvent(QCloseEvent* e)
 {
+    // The inventory is saved as it closes: a number being typed that its box
+    // cannot read keeps the window open to correct it.
+    if (!settleFocusedBox(this)) {
+        e->ignore();
+        return;
+    }
     saveCurrentCategory();
     auto& store = platform::settings();
     // A tab never shown keeps the width its fitted list would have had.

@@ -1,5 +1,6 @@
 #include "kit/UiForm.h"
 #include "kit/UiTypedValues.h"
+#include "kit/UiNumericBox.h"
 #include "common/SettingsKeys.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
@@ -454,6 +455,13 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
         auto* work = dynamic_cast<UnsavedWork*>(form.data());
         if (!work) continue;
         if (!work->hasUnsavedWork() && !(workComing && work->takesOtherWork())) continue;
+        // A number being typed that its box cannot read is told before any
+        // question, and the window stays for the brewer to correct it: no
+        // answer would keep what was typed.
+        if (auto* w = qobject_cast<QWidget*>(form.data()); w && !settleFocusedBox(w)) {
+            ++cancels;
+            return false;
+        }
         const MsgAnswer a = work->askToSaveWork();
         if (a == MsgAnswer::Cancel) {
             ++cancels;

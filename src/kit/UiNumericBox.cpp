@@ -277,6 +277,34 @@ bool boxHoldsNumber(const QLineEdit* box)
     return box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+bool settleFocusedBox(const QWidget* window)
+{
+    // The box the window's focus is in, or comes back to when the window is
+    // active again (a menu or another window may have it now).
+    auto* box = window ? qobject_cast<QLineEdit*>(window->focusWidget()) : nullptr;
+    // A box not on the screen has nothing the brewer could correct.
+    if (!box || box->window() != window || !box->isVisible()) return true;
+    if (auto* n = qobject_cast<NumericBox*>(box)) return n->settleTyped();
+    auto* hold =
+        static_cast<NumberHold*>(box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
+    if (!hold || !hold->unreadable()) return true;
+    if (box->isVisible()) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        tellUnreadableNumber(box);
+    }
+    return false;
+}
+
+std::function<void()> afterSettlingBox(const QWidget* window, std::function<void()> command)
+{
+    QPointer<const QWidget> w(window);
+    return [w, command = std::move(command)] {
+        if (w && !settleFocusedBox(w)) return;
+        command();
+    };
+}
+
 void NumericBox::keepForCorrection(Qt::FocusReason reason)
 {
     qv::keepForCorrection(this, reason, [this] { return unreadable(); });

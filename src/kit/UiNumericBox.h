@@ -68,6 +68,16 @@ void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt)
 // Whether the box holds a number by that rule (a NumericBox that holds one,
 // or a plain box given holdNumber).
 bool boxHoldsNumber(const QLineEdit* box);
+// A command of a window (a menu command, a tool-bar button, a key) leaves no
+// box, so it settles the box the window's focus is in before it takes the
+// window's values: a number box shows what it read (NumericBox::settleTyped).
+// False when that box holds a number and its changed text reads as none: the
+// box has said so and keeps the text, selected, to correct, and the command
+// stops there, so that nothing is saved, printed or worked out from a number
+// the brewer did not give.
+bool settleFocusedBox(const QWidget* window);
+// `command`, run only once the window's focused box has settled.
+std::function<void()> afterSettlingBox(const QWidget* window, std::function<void()> command);
 
 class NumericBox : public QLineEdit {
     Q_OBJECT

@@ -27,6 +27,8 @@
 #include "styles/frmStyleMatch.h"
 
 #include <QAction>
+#include "kit/UiNumericBox.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,10 +79,12 @@ void frmRecipe::connectWindowCommands()
         {mnuQtyPrevQtr, &frmRecipe::mnuQtyPrevQtr_Click},
         {mnuQtyPrevTenth, &frmRecipe::mnuQtyPrevTenth_Click},
     };
+    // Each takes the recipe as the boxes give it: the box being typed in settles first.
     for (const auto& [action, handler] : commands)
-        connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, afterSettlingBox(this, [this, handler = handler] { (this->*handler)(); }));
     for (int i = 0; i < 2; ++i)
-        connect(mnuFilePrint[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] { mnuFilePrint_Click(i); });
+        connect(mnuFilePrint[static_cast<size_t>(i)], &QAction::triggered, this,
+                afterSettlingBox(this, [this, i] { mnuFilePrint_Click(i); }));
 }
 
 // ---------------------------------------------------------------------------

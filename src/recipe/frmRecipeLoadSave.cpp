@@ -26,6 +26,8 @@ bool frmRecipe::saveRecipe()
 {
     // After a restore the files hold the backup; this older recipe stays unsaved.
     if (dataRestored) return false;
+    // A quantity or cost being typed is saved as the box reads it, or not at all.
+    if (!settleFocusedBox(this)) return false;
 
     // The recipe library stores the recipe and lists it.
     RecipeLibrarian* library = recipeWindowLinks.recipeLibrarian();

@@ -11,6 +11,8 @@
 #include "recipe/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 #include "support/RecipeFileBuilders.h"
+#include "common/TextRules.h"
+#include "services/frmPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <functional>
+#include <QToolBar>
+#include <QTest>
+#include <QPointer>
 
 using namespace qv;
 
@@ -712,6 +718,77 @@ TEST_F(RecipeLoadSaveTest, ClosingTheWindowWhenItsSaveFailsKeepsItOpenWithTheCha
     EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(stored(1).itemCount, 1);
     EXPECT_EQ(trimBlanks(stored(1).recipeName), "First, changed");
+}
+
+// A quantity typed as no number ("8 lb 8 oz", cut to the box's six
+// characters) is told when the brewer leaves the box; a command run without
+// leaving it (a tool-bar button, a key, a menu command, a close) takes no
+// focus, and neither saves nor shows the recipe with a number the brewer
+// never gave: it tells, and the text stays to correct.
+TEST_F(RecipeLoadSaveTest, ACommandNeverTakesAQuantityItsBoxCannotRead)
+{
+    storeRecipes({{1, "First", "", 0, "", 0}});
+    open("R1");
+    frmRecipe* w = recipe();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->cmdAddNew_Click(kindYeast);
+    w->cmdAddNew_Click(kindMalt);
+    prompt.answers = {};
+    w->mnuFileSave_Click();
+    const auto storedMalt = [] {
+        RecipeData d;
+        RecipeStore().loadRecipe(1, d);
+        for (int i = 1; i <= d.recipe.itemCount; ++i)
+            if (d.items[static_cast<size_t>(i)].itemType == kindMalt) return d.items[static_cast<size_t>(i)].quantity;
+        return -1.0;
+    };
+    const double before = storedMalt();
+    ASSERT_GT(before, 0);
+    QPointer<frmPreview> preview = frmPreview::instance();
+    preview->hide();
+
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"the Save button", [&] { QTest::mouseClick(w->tbToolBar->widgetForAction(w->toolButton("Save")), Qt::LeftButton); }},
+        {"Ctrl+S", [&] { QTest::keyClick(w->txtQty, Qt::Key_S, Qt::ControlModifier); }},
+        {"Save from the menu", [&] { w->mnuFileSave->trigger(); }},
+        {"Print Preview", [&] { w->mnuFilePrint[0]->trigger(); }},
+        // Told before the question: no answer would keep what was typed.
+        {"Close", [&] { w->mnuFileClose->trigger(); }},
+    };
+    QLineEdit* box = w->txtQty;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("8 lb 8 oz"));
+        ASSERT_EQ(box->text(), "8 lb 8");
+        prompt.shown.clear();
+        c.run();
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(QStringLiteral("8 lb 8")));
+        EXPECT_EQ(box->text(), "8 lb 8");
+        EXPECT_EQ(box->selectedText(), "8 lb 8");
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(preview && preview->isVisible());
+        EXPECT_TRUE(currentRecipe().isChanged());
+        EXPECT_EQ(storedMalt(), before);
+    }
+
+    // Corrected, the same button saves what the box reads.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8.5"));
+    prompt.shown.clear();
+    QTest::mouseClick(w->tbToolBar->widgetForAction(w->toolButton("Save")), Qt::LeftButton);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(storedMalt(), 8.5);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(RecipeLoadSaveTest, DamagedRecipeOnOpenKeepsTheOpenOne)

@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
+#include <functional>
+#include <QToolBar>
 
 namespace qv::test {
 namespace {
@@ -244,6 +247,98 @@ TEST_F(EveryBoxTest, InventoryPanelBoxesOnLeaving)
         EXPECT_EQ(invFieldTextOnLeaving(invMalt, cost, QStringLiteral("1250.55")), shownCurrency(1250.55));
         EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1.036")), shownNumber(1.036, u"0.000"));
         EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1,036")), shownNumber(1.036, u"0.000"));
+    }
+}
+
+// A command a window runs without the focus leaving the box (a tool-bar
+// button, a key, a close that saves) settles the box first: with a number
+// typed that the box cannot read, each tells, keeps the text to correct, and
+// does nothing.
+TEST_F(EveryBoxTest, NoCommandTakesANumberItsBoxCannotRead)
+{
+    const auto button = [](QToolBar* bar, QAction* a) {
+        return [bar, a] { QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton); };
+    };
+    const auto firstNumberBox = [](QWidget* w) -> QLineEdit* {
+        for (QLineEdit* box : w->findChildren<QLineEdit*>())
+            if (box->window() == w && boxHoldsNumber(box) && !box->isReadOnly() && box->isVisible() && box->isEnabled())
+                return box;
+        return nullptr;
+    };
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+    };
+    const struct {
+        const char* window;
+        std::function<QWidget*()> open;
+        std::function<std::vector<Command>(QWidget*)> commands;
+    } cases[] = {
+        {"frmBatchLog", [] { return frmBatchLog::instance(); },
+         [&](QWidget* w) {
+             auto* b = static_cast<frmBatchLog*>(w);
+             return std::vector<Command>{
+                 {"Save", button(b->tbToolBar, b->toolButtons.value("Save"))},
+                 {"Preview", button(b->tbToolBar, b->toolButtons.value("Preview"))},
+                 {"Ctrl+S", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }},
+                 {"Close", [b] { b->close(); }},
+             };
+         }},
+        {"frmAdvMaltFormulator", [this] { recipe(); return frmAdvMaltFormulator::instance(); },
+         [&](QWidget* w) {
+             auto* f = static_cast<frmAdvMaltFormulator*>(w);
+             return std::vector<Command>{
+                 {"Save Malts to Recipe", button(f->tbToolBar, f->toolButtons.value("Save"))},
+                 {"Calculate", button(f->tbToolBar, f->toolButtons.value("Calculate2"))},
+             };
+         }},
+        {"frmInventory",
+         [] {
+             frmInventory* inv = frmInventory::instance();
+             inv->tbToolBar_ButtonClick(QStringLiteral("New"));
+             return inv;
+         },
+         [&](QWidget* w) {
+             auto* i = static_cast<frmInventory*>(w);
+             return std::vector<Command>{
+                 {"Preview", button(i->tbToolBar, i->toolButtons.value("Preview"))},
+                 {"Add To Shopping List", button(i->tbToolBar, i->toolButtons.value("Add To ShopList"))},
+                 {"Close", [i] { i->close(); }},
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QPointer<QWidget> w = c.open();
+        ASSERT_TRUE(w);
+        showActive(w);
+        QLineEdit* box = firstNumberBox(w);
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(box->objectName().toStdString());
+        for (const Command& command : c.commands(w)) {
+            SCOPED_TRACE(command.name);
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("1..2 lb"));
+            const QString typed = box->text();
+            ASSERT_FALSE(parseBoxNumber(typed).has_value()) << typed.toStdString();
+            prompt.shown.clear();
+            command.run();
+            QApplication::processEvents();
+            ASSERT_TRUE(w);
+            ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+            EXPECT_EQ(prompt.last().text, unreadableNumberMessage(typed));
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_EQ(box->selectedText(), typed);
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(frmPreview::instance()->isVisible());
+        }
+        // The program's own value again, so the window closes as usual.
+        box->setText(QStringLiteral("1"));
+        w->close();
+        QApplication::processEvents();
     }
 }
 
