@@ -598,8 +598,7 @@ MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
 
 bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 {
-    // A number being typed that its box cannot read keeps the log open to correct it.
-    if (answer == MsgAnswer::Yes) return settleFocusedBox(this) && saveLog();
+    if (answer == MsgAnswer::Yes) return saveLog();
     doc_.logReset();
     return true;
 }

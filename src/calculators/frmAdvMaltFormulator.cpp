@@ -776,14 +776,11 @@ MsgAnswer frmAdvMaltFormulator::askToSaveWork()
 
 bool frmAdvMaltFormulator::settleUnsavedWork(MsgAnswer answer)
 {
-    // Asked and confirmed already: the malts go into the recipe, once the box
-    // being typed in reads as a number.
-    if (answer == MsgAnswer::Yes) {
-        if (!settleFocusedBox(this)) return false;
+    // Asked and confirmed already: the malts go into the recipe.
+    if (answer == MsgAnswer::Yes)
         writeMaltsIntoRecipe();
-    } else {
+    else
         formulationChanged = false;
-    }
     return true;
 }
 

@@ -432,6 +432,21 @@ bool settleWorkOn(const QObject* document, AtNo atNo)
     return true;
 }
 
+namespace {
+
+// A number being typed that its box cannot read is told before any question,
+// and the window stays for the brewer to correct it (counted as a Cancel): no
+// answer would keep what was typed.
+bool boxesRead(QObject* form)
+{
+    auto* w = qobject_cast<QWidget*>(form);
+    if (!w || settleFocusedBox(w)) return true;
+    ++cancels;
+    return false;
+}
+
+} // namespace
+
 bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
 {
     // Held in QPointers taken before the first question: a window may close
@@ -441,7 +456,12 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         auto* work = dynamic_cast<UnsavedWork*>(*it);
         if (!work) continue;
-        if (why == SettleFor::Closing && work->savedAtItsClose()) continue;
+        if (why == SettleFor::Closing && work->savedAtItsClose()) {
+            // It saves as it closes, unasked: a number its box cannot read
+            // would stop its close and leave its work unsaved.
+            if (!boxesRead(*it)) return false;
+            continue;
+        }
         if (why == SettleFor::DataBackup && !work->keptInDataFiles()) continue;
         (work->savesIntoOtherWork() ? order : rest).append(*it);
     }
@@ -455,13 +475,7 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
         auto* work = dynamic_cast<UnsavedWork*>(form.data());
         if (!work) continue;
         if (!work->hasUnsavedWork() && !(workComing && work->takesOtherWork())) continue;
-        // A number being typed that its box cannot read is told before any
-        // question, and the window stays for the brewer to correct it: no
-        // answer would keep what was typed.
-        if (auto* w = qobject_cast<QWidget*>(form.data()); w && !settleFocusedBox(w)) {
-            ++cancels;
-            return false;
-        }
+        if (!boxesRead(form.data())) return false;
         const MsgAnswer a = work->askToSaveWork();
         if (a == MsgAnswer::Cancel) {
             ++cancels;

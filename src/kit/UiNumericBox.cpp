@@ -288,11 +288,9 @@ bool settleFocusedBox(const QWidget* window)
     auto* hold =
         static_cast<NumberHold*>(box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
     if (!hold || !hold->unreadable()) return true;
-    if (box->isVisible()) {
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-        tellUnreadableNumber(box);
-    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    tellUnreadableNumber(box);
     return false;
 }
 

@@ -815,8 +815,6 @@ bool frmRecipe::settleUnsavedWork(MsgAnswer answer)
     // After a restore the files hold the backup: this older recipe is not stored over it.
     RecipeLibrarian* library = dataRestored ? nullptr : recipeWindowLinks.recipeLibrarian();
     const bool save = answer == MsgAnswer::Yes;
-    // A number being typed that its box cannot read keeps the recipe open to correct it.
-    if (save && library && !settleFocusedBox(this)) return false;
     const RecipeDocument::SaveResult saved =
         doc_.settleChanges(save ? RecipeDocument::Settle::Save : RecipeDocument::Settle::Drop, library);
     if (save && library) tellIfNoYeast(saved.hasYeast);

@@ -25,10 +25,9 @@
 #include "recipe/frmUnitMashData.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
-
-#include <QAction>
 #include "kit/UiNumericBox.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
