@@ -2,6 +2,7 @@
 #include "kit/UiForm.h"
 #include "kit/UiBoxNumber.h"
 #include "kit/UiUpDown.h"
+#include "kit/UiShowWindow.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
@@ -186,6 +187,9 @@ void tellUnreadableNumber(QLineEdit* box)
     const QPointer<QLineEdit> guard(box);
     platform::prompt().message(unreadableNumberMessage(box->text()), MsgButtons::OK, MsgIcon::None, QString());
     if (!guard || !guard->isVisible()) return;
+    // A command of another window (File > Exit of the main window) found it:
+    // the box's window comes forward for the correction.
+    if (!guard->window()->isActiveWindow()) showActivated(guard->window());
     if (!guard->hasFocus()) guard->setFocus(Qt::OtherFocusReason);
     guard->selectAll();
 }
