@@ -7,7 +7,8 @@
 // that text in the reader's box, Extract clicked, the recipe window filled.
 // Long posts of prose as brewers paste them (a recipe of ten ingredients and
 // its notes, the same up to the most text the reader reads, a chat export)
-// are read the same ways: most of their lines are sentences, and long ones.
+// are read the same ways: most of their lines are sentences, and long ones;
+// so is a brew log whose lines are mostly numbers and units.
 #include "BenchFolder.h"
 #include "FreshChild.h"
 #include "ReaderTexts.h"
@@ -200,7 +201,7 @@ void BM_ReaderLongText(benchmark::State& state)
         state.counters["messages"] = sink.messages;
     });
 }
-BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Answers OK, and No to saving the recipe filled by the run before.
 class NoSavePrompt : public Prompt {
@@ -262,6 +263,13 @@ void BM_ReaderLongPostWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderLongPostWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A brew log of numbers and units, up to the most text the reader reads.
+void BM_ReaderNumbersLogWindow(benchmark::State& state)
+{
+    readerWindowMeasure(state, benchtexts::numbersLog(reader::kReaderMaxText), false);
+}
+BENCHMARK(BM_ReaderNumbersLogWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The same through a window opened for it in a process of its own: the
 // reader opened, the text in its box, Extract clicked.
 void readerFreshMeasure(benchmark::State& state, const QString& text)
@@ -284,5 +292,11 @@ void BM_ReaderLongPostWindowFreshProcess(benchmark::State& state)
     readerFreshMeasure(state, longText(1));
 }
 BENCHMARK(BM_ReaderLongPostWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderNumbersLogWindowFreshProcess(benchmark::State& state)
+{
+    readerFreshMeasure(state, benchtexts::numbersLog(reader::kReaderMaxText));
+}
+BENCHMARK(BM_ReaderNumbersLogWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -141,6 +141,24 @@ const char* const kChatDay[] = {
     "Tom: oops, that was my dog",
 };
 
+// A brew log kept mostly in numbers and units: a short recipe, then the
+// readings of each day (gravities, temperatures, volumes, pH) over and over.
+// %1 is the day.
+inline const char* const kLogRecipe[] = {
+    "Kveik Pale - brew log",
+    "5 kg Pilsner Malt",
+    "30 g Citra @ 10 min",
+    "1 pack Voss kveik",
+};
+inline const char* const kLogDay[] = {
+    "Day %1: 12.5 \u00B0P -> 4.1 \u00B0P (67.2 % AA), 19.5 L, pH 4.3",
+    "Day %1: 1.048 -> 1.012, 21.5 \u00B0C, 19.5 L",
+    "Pre-boil: 27.5 L @ 1.044, 62 \u00B0C",
+    "Post-boil: 23.0 L @ 1.052, OG 12.9 \u00B0P",
+    "Day %1: 6.2 \u00B0P, 19 \u00B0C, pH 4.4, 3.5 vols",
+    "FG 1.010 (2.6 \u00B0P), ABV 5.4 %, 35 IBU, 12 EBC",
+};
+
 // The post, then its notes over and over (each round with other days and
 // counts) up to `size` characters, line ends counted; whole lines only.
 inline QString longPost(qsizetype size)
@@ -195,14 +213,36 @@ inline QString chatExport(qsizetype size)
     }
 }
 
+// The brew log of numbers up to `size` characters, line ends counted.
+inline QString numbersLog(qsizetype size)
+{
+    QString text;
+    text.reserve(size + 100);
+    auto add = [&text, size](const QString& line) {
+        if (text.size() + line.size() + 2 > size) return false;
+        text += line;
+        text += QLatin1String("\r\n");
+        return true;
+    };
+    for (const char* line : kLogRecipe)
+        if (!add(QString::fromUtf8(line))) return text;
+    for (int day = 1;; ++day)
+        for (const char* reading : kLogDay) {
+            QString line = QString::fromUtf8(reading);
+            if (line.contains(QLatin1String("%1"))) line = line.arg(day);
+            if (!add(line)) return text;
+        }
+}
+
 // The long texts: a post with 30 KB of notes, the same up to the most text
-// the reader reads, and a chat export of 30 KB.
+// the reader reads, a chat export of 30 KB, a brew log of numbers of 30 KB.
 inline QString longText(int which)
 {
     switch (which) {
     case 0: return longPost(32 * 1024);
     case 1: return longPost(reader::kReaderMaxText);
-    default: return chatExport(30 * 1024);
+    case 2: return chatExport(30 * 1024);
+    default: return numbersLog(30 * 1024);
     }
 }
 

@@ -461,6 +461,13 @@ const std::u16string_view kPrimingVerbs[] = {u"prime",     u"primed",     u"prim
                                              u"kegged",    u"kegging"};
 std::span<const std::u16string_view> primingVerbs() { return kPrimingVerbs; }
 
+const std::u16string_view kPrimingLabelWords[] = {
+    u"prime",      u"primed",      u"priming",     u"bottle",        u"bottled",       u"bottling",
+    u"carbonate",  u"carbonated",  u"carbonating", u"carbonation",   u"keg",           u"kegged",
+    u"kegging",    u"karbonisierung", u"karbonisieren", u"aufkarbonisieren", u"speise", u"abfüllen",
+    u"abfüllung",  u"flaschengärung"};
+std::span<const std::u16string_view> primingLabelWords() { return kPrimingLabelWords; }
+
 const std::u16string_view kSweeteningWords[] = {
     u"backsweeten", u"back-sweeten", u"back sweeten", u"to sweeten", u"sweetened", u"after stabiliz",
     u"after fermentation", u"rücksüß", u"nachsüß", u"zum süßen", u"zum nachsüßen"};

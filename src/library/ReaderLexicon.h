@@ -261,6 +261,11 @@ std::span<const std::u16string_view> primingWords();
 // "Bottled with", "Carbonate with"): the sugar is the priming, no malt.
 std::span<const std::u16string_view> primingVerbs();
 
+// The words of a heading or a label of the priming ("Priming:", "Bottling:",
+// "Carbonation -", "Bottle conditioning:"): in a heading of a few words,
+// one of them makes the sugar below it the priming.
+std::span<const std::u16string_view> primingLabelWords();
+
 // Words that say a sugar or honey sweetens the finished drink ("to
 // backsweeten", "nachsüßen"): it is added after the fermentation.
 std::span<const std::u16string_view> sweeteningWords();

@@ -134,7 +134,7 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         "^~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?|of (?:the )?(?:bill|grist|grain bill|fermentables)))?$|"
         "^(?:aa|a\\.a\\.|alpha(?: acids?)?)[:\\s]*[0-9]+(?:[.,][0-9]+)?\\s*%?$"));
     static const QRegularExpression amount(QStringLiteral(
-        "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?)\\.?$|"
+        "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?|gal|gallons?)\\.?$|"
         "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at|last|final|mash|primary|secondary|tertiary)\\s+)?"
         "[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?|days?)\\.?"
         "(?:\\s+(?:of\\s+)?(?:the\\s+)?boil)?$"));
@@ -153,7 +153,15 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch m = bracket.match(out, from);
         if (!m.hasMatch()) break;
-        const QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
+        // What a colour cut out of it left beside a share ("( , 75 %)", "( / 3 %)") is marks.
+        QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
+        {
+            qsizetype b = 0, e = inside.size();
+            auto joint = [](QChar c) { return c == u' ' || c == u',' || c == u';' || c == u'/' || c == u'|'; };
+            while (b < e && joint(inside[b])) ++b;
+            while (e > b && joint(inside[e - 1])) --e;
+            if (b > 0 || e < inside.size()) inside = inside.mid(b, e - b);
+        }
         const QRegularExpressionMatch a = amount.match(inside);
         const bool isShare = sharesOut && share.match(inside).hasMatch();
         // A remark in brackets that reads as a sentence ("(less is more)",
@@ -289,19 +297,22 @@ namespace {
 // tables know ("Caramünch Typ 2", "Idaho 7", "2 row").
 bool numberOfAKnownName(QStringView lower, const NumberToken& t)
 {
-    auto covers = [&](QLatin1StringView w) {
-        const QString word = QString(w);
-        if (!std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) return false;
+    // The known names that hold a digit, made once: a line of numbers asks
+    // this for each of them, and the tables hold a few hundred words.
+    static const QStringList withDigits = [] {
+        QStringList out;
+        auto keep = [&out](const char* w) {
+            const QLatin1StringView word(w);
+            if (std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) out << QString(word);
+        };
+        for (const char* h : hopNames()) keep(h);
+        for (const NamedGrain& g : namedGrains()) keep(g.word);
+        for (const char* w : paleMaltWords()) keep(w);
+        return out;
+    }();
+    for (const QString& word : withDigits)
         for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1))
             if (i <= t.begin && t.end <= i + word.size()) return true;
-        return false;
-    };
-    for (const char* h : hopNames())
-        if (covers(QLatin1StringView(h))) return true;
-    for (const NamedGrain& g : namedGrains())
-        if (covers(QLatin1StringView(g.word))) return true;
-    for (const char* w : paleMaltWords())
-        if (covers(QLatin1StringView(w))) return true;
     return false;
 }
 

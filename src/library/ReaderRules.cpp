@@ -644,10 +644,22 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
             said.boilMinutes = minutes;
             said.taken.push_back({numbers.front()->begin, 0, Field::BoilTime, nullptr});
         } else if (clause.contains(u"collect")) {
-            const NumberToken* t = numbers.front();
-            if (numbers.size() != 1 || t->role != NumberToken::Role::Amount || !t->unit || t->unit->flag != UnitFlag::Volume ||
-                said.boil)
-                return std::nullopt;
+            // The volume collected; a temperature beside it is its step's
+            // ("sparge at 78 C to collect 48 L").
+            // and so is the water a sparge takes before it ("sparge with 4
+            // gallons to collect 6.5 gal").
+            const qsizetype collectAt = (clause.data() - lower.constData()) + clause.indexOf(u"collect");
+            const NumberToken* t = nullptr;
+            for (const NumberToken* n : numbers) {
+                const bool volume = n->role == NumberToken::Role::Amount && n->unit && n->unit->flag == UnitFlag::Volume;
+                if (volume && !t && n->begin > collectAt)
+                    t = n;
+                else if ((n->temperature || n->scale != Scale::None || (volume && n->begin < collectAt)) && isMashLine(clause))
+                    said.taken.push_back({n->begin, 0, Field::Reason, "a step of the mash"});
+                else
+                    return std::nullopt;
+            }
+            if (!t || said.boil) return std::nullopt;
             const double v = parseValue(QStringView(lower).sliced(t->begin, t->end - t->begin)).value;
             if (!(v > 0)) return std::nullopt;
             said.boil = std::pair{v, findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t->unit->unit)),
@@ -1030,6 +1042,19 @@ const std::vector<LineRule>& lineRules()
              return l.primes;
          },
          O::Ingredient, kMalt},
+        // "Carbonation: 100 g table sugar", "Bottle conditioning: 90 g
+        // dextrose", "Bottling - 5 oz corn sugar": a label of the priming of
+        // a few words before the sugar, with its colon or its dash.
+        {"priming by its label",
+         [](Line& l, LineContext&) {
+             if (l.amountAt <= 1 || !amountMeasured(l) || l.flag == UnitFlag::Volume) return false;
+             if (!(l.wordKind == kMalt || fermentableIn(l.wholeLower.text))) return false;
+             static const QRegularExpression label(QStringLiteral("^([^:0-9]+?)\\s*(?::|\\s[-\u2013\u2014])\\s*$"));
+             const QRegularExpressionMatch m = label.match(QStringView(l.wholeLower.text).first(l.amountAt - 1));
+             l.primes = m.hasMatch() && namesPriming(m.capturedView(1));
+             return l.primes;
+         },
+         O::Ingredient, kMalt},
         // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
         // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
         // Saaz": told, never a row and never dropped.
@@ -1398,8 +1423,7 @@ Section sectionOf(QStringView lower)
     }
     s.use = useIn(lower);
     s.whirlpool = s.use == HopUse::Whirlpool && namesBoilEnd(lower, true);
-    s.priming = std::any_of(primingWords().begin(), primingWords().end(),
-                            [&](std::u16string_view w) { return holds(lower, QStringView(w).trimmed()); });
+    s.priming = namesPriming(lower);
     if (s.use == HopUse::Steep)
         s.kind = kMalt;
     else if (s.use != HopUse::None || lower.contains(u"hop"))
@@ -1425,6 +1449,21 @@ Section sectionOf(QStringView lower)
                 }
     }
     return s;
+}
+
+bool namesPriming(QStringView lower)
+{
+    if (std::any_of(primingWords().begin(), primingWords().end(),
+                    [&](std::u16string_view w) { return holds(lower, QStringView(w).trimmed()); }))
+        return true;
+    int words = 0;
+    bool priming = false;
+    const bool other = firstWord(lower, true, [&](QStringView word, qsizetype) {
+                           ++words;
+                           priming = priming || oneOfWords(word, primingLabelWords());
+                           return words > 3 || std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+                       }).has_value();
+    return priming && !other;
 }
 
 // Whether the text before a colon is a label of a part of the recipe ("Dry

@@ -132,4 +132,9 @@ bool saysNoBoil(Line& l);
 Section sectionOf(QStringView lower);
 bool isSectionLabel(QStringView lower);
 
+// Whether a lower-cased heading or label names the priming: a word of the
+// priming in a heading of one to three words ("Bottling", "Carbonation",
+// "Bottle conditioning"), or a phrase of it anywhere ("Sugar for priming").
+bool namesPriming(QStringView lower);
+
 } // namespace qv::reader

@@ -13,6 +13,7 @@
 #include "preferences/Preferences.h"
 #include "recipe/RecipeScaling.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <QRegularExpression>
@@ -131,10 +132,11 @@ void maltRules(Line& l)
         if (l.cupsPerPound != 0) l.quantity = l.quantity / l.cupsPerPound;
     }
     // Colour from a number before a capital L, or before "lovi"; or in EBC
-    // or SRM, which the name then no longer holds ("Crystal Malt (150 EBC)").
+    // or SRM, which the name then no longer holds ("Crystal Malt (150 EBC)",
+    // "Chocolate malt 900 EBC colour").
     l.colour = 0;
     static const QRegularExpression scale(
-        QStringLiteral("\\s*(\\()?\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(ebc|srm)\\b\\s*(?(1)\\))"),
+        QStringLiteral("\\s*(\\()?\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(ebc|srm)\\b(?:\\s*colou?r\\b)?\\s*(?(1)\\))"),
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = scale.match(name); m.hasMatch()) {
         l.colour = lovibondOf(valueFrom(m.captured(2), 1), m.captured(3).compare(u"ebc", Qt::CaseInsensitive) == 0);
@@ -161,6 +163,12 @@ void maltRules(Line& l)
         markEnd = c;
         while (markEnd > 0 && markEnd < len(name) && charAt(name, markEnd + 1).isLetter()) ++markEnd;
     }
+    // The word colour after its mark ("120 Lovibond colour") goes with it.
+    if (markEnd > 0) {
+        static const QRegularExpression colourWord(QStringLiteral("^\\s*colou?r\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = colourWord.match(QStringView(name).sliced(markEnd)); m.hasMatch())
+            markEnd += static_cast<int>(m.capturedLength());
+    }
     if (c > 0) {
         --c;
         while (c >= 2) {
@@ -175,7 +183,15 @@ void maltRules(Line& l)
         const int numberStart = c;
         if (c > 1) --c;
         const int r = charAt(name, c) == QLatin1Char('(') ? instr(c + 1, name, QStringLiteral(")")) : 0;
-        if (r > 0) {
+        // A bracket that holds more than the colour ("(60L, 5%)") keeps the rest.
+        const bool more = r > 0 && markEnd >= numberStart && markEnd + 1 < r &&
+                          [&] {
+                              const QStringView rest = QStringView(name).sliced(markEnd, r - 1 - markEnd);
+                              return std::any_of(rest.begin(), rest.end(), [](QChar ch) { return ch.isLetterOrNumber(); });
+                          }();
+        if (more) {
+            name = trim(name.left(numberStart - 1) + name.mid(markEnd));
+        } else if (r > 0) {
             if (const auto head = leftOf(name, c - 1)) {
                 if (r == len(name))
                     name = trim(*head);
@@ -739,6 +755,15 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
                                               QRegularExpression::CaseInsensitiveOption);
         l.name = trim(l.name.replace(count, QStringLiteral(" ")));
     }
+    // The amount in another unit right behind the first ("1.4 kg (3 lb)
+    // wildflower honey") stands behind the name, as it does after one.
+    static const QRegularExpression otherUnit(QStringLiteral(
+        "^(\\(\\s*[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?|gal|gallons?)\\.?\\s*\\))"
+        "\\s*(?=[^\\W\\d])"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (l.name.startsWith(u'('))
+        if (const QRegularExpressionMatch m = otherUnit.match(l.name); m.hasMatch())
+            l.name = l.name.sliced(m.capturedEnd()) + QLatin1Char(' ') + m.captured(1);
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
     // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share,
     // time or use behind the unit ("Citra 30g dry hop"): the name stands
@@ -784,7 +809,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         if (at > 0 && (p == 0 || at < p)) p = at;
     }
     // So does sugar a line primes, bottles or carbonates with ("Prime with 110 g white sugar").
-    if (p == 0 && (section.priming || l.primes) && l.kind == kMalt) p = l.name.size() + 2;
+    // Under a heading of the priming, a sugar with the unit of its amount
+    // ("Carbonation:" above "1.8 vols, primed with 90 g sugar" gives no sugar of 1.8).
+    if (p == 0 && ((section.priming && l.unitWord) || l.primes) && l.kind == kMalt) p = l.name.size() + 2;
     if (p > 0) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
@@ -957,8 +984,47 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     return LineResult::Done;
 }
 
+// One amount written in two units joined by a slash or an "or" ("1.4 kg /
+// 3 lb wildflower honey", "Honey 3 lb or 1.4 kg") as the reader reads one
+// in brackets ("1.4 kg (3 lb)"): the second is the first in another unit.
+// Two amounts that are not the same ("1 kg or 3 lb") are left as written.
+// Empty when the line holds no such pair.
+QString oneAmountInTwoUnits(QStringView line)
+{
+    if (!line.contains(u'/') && !holds(line, u" or ") && !holds(line, u" oder ")) return QString();
+    static const QString unit = QStringLiteral("(kg|g|gr|grams?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?|gal|gallons?)");
+    static const QRegularExpression pair(
+        QStringLiteral("([0-9]+(?:[.,][0-9]+)?)\\s*%1\\.?\\s*(?:/|\\s(?:or|oder)\\s)\\s*([0-9]+(?:[.,][0-9]+)?)\\s*%1\\b\\.?")
+            .arg(unit),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pair.match(line);
+    if (!m.hasMatch()) return QString();
+    // Grams or litres of a unit; the gallon either gallon.
+    auto measure = [](QString u) -> std::pair<char, double> {
+        u = u.toLower();
+        if (u == u"kg") return {'w', 1000};
+        if (u == u"g" || u.startsWith(u"gr")) return {'w', 1};
+        if (u == u"oz" || u.startsWith(u"ounce")) return {'w', 28.3495};
+        if (u.startsWith(u"lb") || u.startsWith(u"pound")) return {'w', 453.592};
+        if (u == u"ml") return {'v', 0.001};
+        if (u.startsWith(u"gal")) return {'g', 3.785};
+        return {'v', 1};
+    };
+    auto [kindA, perA] = measure(m.captured(2));
+    auto [kindB, perB] = measure(m.captured(4));
+    const double a = valueFrom(m.captured(1).replace(u',', u'.'), 1) * perA;
+    const double b = valueFrom(m.captured(3).replace(u',', u'.'), 1) * perB;
+    auto same = [](double x, double y) { return x > 0 && y > 0 && std::abs(x - y) <= 0.1 * std::max(x, y); };
+    const bool agree = (kindA == 'w' && kindB == 'w' && same(a, b)) ||
+                       (kindA != 'w' && kindB != 'w' &&
+                        (same(a, b) || (kindA == 'g' && same(a / 3.785 * 4.546, b)) || (kindB == 'g' && same(a, b / 3.785 * 4.546))));
+    if (!agree || (kindA == kindB && perA == perB)) return QString();
+    return line.first(m.capturedStart()).toString() + m.captured(1) + QLatin1Char(' ') + m.captured(2) + QStringLiteral(" (") +
+           m.captured(3) + QLatin1Char(' ') + m.captured(4) + QLatin1Char(')') + line.sliced(m.capturedEnd()).toString();
+}
+
 // The line without the marks a quoted mail ("> ", "> > ") and a list ("* ",
-// "- ", "• ", "– ") put before it.
+// "- ", "• ", "– ", a task's box "[ ]" or "[x]") put before it.
 QStringView withoutListMark(QStringView line)
 {
     qsizetype i = 0;
@@ -971,6 +1037,12 @@ QStringView withoutListMark(QStringView line)
         else if (bullet && i + 1 < line.size() && line[i + 1].isLetterOrNumber()) i += 1;
     }
     while (i < line.size() && line[i] == u' ') ++i;
+    // The box of a task list ("- [ ] ", "- [x] "), ticked or not.
+    if (i + 3 < line.size() && line[i] == u'[' && line[i + 2] == u']' && line[i + 3] == u' ' &&
+        (line[i + 1] == u' ' || line[i + 1] == u'x' || line[i + 1] == u'X')) {
+        i += 4;
+        while (i < line.size() && line[i] == u' ') ++i;
+    }
     return line.sliced(i);
 }
 
@@ -1121,6 +1193,12 @@ public:
     void takeDefaultMashTemps() override { keep({Change::MashTemps}); }
     void showMessage(const QString& text, const QString& title) override { keep({Change::Message, 0, 0, {}, text, title}); }
 
+    // Whether the changes kept tell the user anything.
+    bool tells() const
+    {
+        return std::any_of(changes_.begin(), changes_.end(), [](const Change& c) { return c.op == Change::Message; });
+    }
+
     // The changes into the recipe they were kept for, in their order; of a
     // line the reading told, only what it tells.
     void commit(bool toldOnly = false)
@@ -1211,6 +1289,25 @@ QStringList numbersTakenOut(QStringView before, QStringView after)
     return out;
 }
 
+// A fact of the recipe that a step of the mash states beside it and no
+// rule took (a volume collected, a batch, an efficiency: "Mash at 65 C,
+// sparge at 78 C, collect 48 L pre-boil and 23 L into the fermenter"): the
+// number, so that the line is told rather than read without it.
+std::optional<QString> factOfTheRecipeIn(const Line& l)
+{
+    if (qstrcmp(l.rule, "step of the mash") != 0) return std::nullopt;
+    const QString& lower = l.wholeLower.text;
+    static const char16_t* const factWords[] = {u"collect", u"pre-boil", u"preboil", u"batch", u"fermenter", u"into the kettle"};
+    const bool namesVolume =
+        std::any_of(std::begin(factWords), std::end(factWords), [&](const char16_t* w) { return holds(lower, QStringView(w)); });
+    for (const NumberToken& t : l.tokens.numbers) {
+        const bool volume = t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume;
+        if ((volume && namesVolume) || (t.role == NumberToken::Role::Percent && namesEfficiency(lower)))
+            return lower.sliced(t.begin, t.end - t.begin);
+    }
+    return std::nullopt;
+}
+
 // One line read into `out`: what it is and what it changes; the engine
 // (parseLine) then accounts for its numbers.
 LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
@@ -1243,6 +1340,8 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     auto takeOut = [&](QStringView before, QStringView after, Field field, const char* by) {
         for (const QString& n : numbersTakenOut(before, after)) takenOut.push_back({n, {field, by}});
     };
+    QString oneAmount = oneAmountInTwoUnits(trimmed);
+    if (!oneAmount.isEmpty()) trimmed = oneAmount;
     // The number of a numbered list ("1. 10 lb Maris Otter", "3. Add the
     // hops") is no part of the amount.
     static const QRegularExpression listNumber(
@@ -1462,7 +1561,9 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     switch (outcome) {
     case LineOutcome::Heading:
     case LineOutcome::Target:
+        break;
     case LineOutcome::BrewingStep:
+        if (const std::optional<QString> fact = factOfTheRecipeIn(l)) r.tell = numberNotReadMessage(*fact);
         break;
     case LineOutcome::Note:
         // Nothing is added, and the recipe's figures are worked out as after any line of it.
@@ -2178,19 +2279,32 @@ bool isChatter(QStringView line)
 }
 
 // What a reply's or a forward's subject names ("Re: My Oatmeal Stout" names
-// My Oatmeal Stout): the recipe's title when the text gives it no other. A
-// question or a sentence ("Re: what yeast for an ESB?") names none.
-std::optional<QString> subjectTitle(QStringView line)
+// My Oatmeal Stout): the recipe's title when the text gives it no other,
+// and what the subject says of the recipe after its name, a batch ("Re:
+// American Amber Ale - 22 litres") or a remark with a number, to be read as
+// a line. A remark of words after a dash ("Re: Irish Red Ale - first try,
+// thoughts?") is no part of the name. A question or a sentence ("Re: what
+// yeast for an ESB?") names none.
+std::optional<TitleAndSize> subjectTitle(QStringView line)
 {
     static const QRegularExpression reply(QStringLiteral("^(?:(?:re|fw|fwd|aw|wg|tr|sv|subject|betreff)\\s*:\\s*)+"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = reply.match(line);
     if (!m.hasMatch()) return std::nullopt;
     const QString subject = trimBlanks(line.sliced(m.capturedEnd()));
-    if (!hasLetter(subject) || endsAsSentence(subject) || subject.endsWith(u'?') || holdsSentenceWord(subject) ||
-        isProse(subject))
-        return std::nullopt;
-    return subject;
+    auto aName = [](QStringView s) {
+        return hasLetter(s) && !endsAsSentence(s) && !s.endsWith(u'?') && !holdsSentenceWord(s) && !isProse(s);
+    };
+    if (const std::optional<TitleAndSize> t = titleWithBatchSize(subject); t && aName(t->title)) return t;
+    if (aName(subject)) return TitleAndSize{subject, QString()};
+    static const QRegularExpression dash(QStringLiteral("\\s[-\u2013\u2014]\\s"));
+    const qsizetype at = subject.indexOf(dash);
+    if (at <= 0) return std::nullopt;
+    const QString name = trimBlanks(QStringView(subject).first(at));
+    if (!aName(name)) return std::nullopt;
+    const QString remark = trimBlanks(QStringView(subject).sliced(at + 2));
+    const bool number = std::any_of(remark.begin(), remark.end(), [](QChar c) { return c.isDigit(); });
+    return TitleAndSize{name, number ? remark : QString()};
 }
 
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
@@ -2242,6 +2356,9 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             }
         }
         LineResult r = LineResult::Done;
+        // One amount in two units is one item ("1.4 kg / 3 lb honey").
+        const QString oneAmount = oneAmountInTwoUnits(line);
+        if (!oneAmount.isEmpty()) line = oneAmount;
         QStringList items = listItems(line);
         // A time before the list ("15 min: 1 oz Centennial, 1 oz Simcoe") or
         // after its last item ("1 oz Citra + 1 oz Simcoe @ flameout") is every item's.
@@ -2276,6 +2393,22 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
         if (subjectSize) parseLine(*subjectSize, sink, &notes);
         subjectSize.reset();
     };
+    // Whether a piece of the first line, read as a line, would be told: a
+    // told piece sets nothing, the title beside it included. Nothing is
+    // changed or shown.
+    const auto wouldTell = [&](const QString& piece) {
+        const NotesState before = NotesState::of(&notes);
+        const LineObserver* observer = notes.observer;
+        notes.observer = nullptr;
+        LineChanges apart(sink);
+        parseLine(piece, apart, &notes);
+        notes.observer = observer;
+        before.restore(&notes);
+        return apart.tells();
+    };
+    // The lines read so far: a quoted line that repeats one of them (a reply
+    // quoting the post above it) adds nothing.
+    QSet<QString> seen;
     std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -2322,6 +2455,12 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 start = pos + 2;
                 continue;
             }
+            if (piece.startsWith(u'>') && !line.isEmpty() && seen.contains(line.toString()) && !isHeadingLine(line)) {
+                reportLine(notes, line, "a line quoted from above", "a line quoted from above");
+                start = pos + 2;
+                continue;
+            }
+            if (!line.isEmpty()) seen.insert(line.toString());
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();
             // A table's rows are read by its header's columns; a line without
@@ -2453,10 +2592,10 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 LineResult r = LineResult::Done;
                 if (first && isChatter(line)) {
                     // A sentence or a greeting before the recipe names nothing.
-                    if (!subject && (subject = subjectTitle(line))) {
-                        if (const std::optional<TitleAndSize> t = titleWithBatchSize(*subject)) {
+                    if (!subject) {
+                        if (const std::optional<TitleAndSize> t = subjectTitle(line)) {
                             subject = t->title;
-                            subjectSize = t->size;
+                            if (!t->size.isEmpty()) subjectSize = t->size;
                         }
                     }
                     reportLine(notes, line, "a sentence before the recipe", "a sentence before the recipe");
@@ -2472,13 +2611,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
-                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line);
-                               t && !(subject && !t->title.contains(u' '))) {
-                        sink.setTitle(t->title);
-                        reportLine(notes, t->title, "title", "the recipe's name");
+                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line),
+                               sized = t && !wouldTell(t->size) ? t : std::nullopt;
+                               sized && !(subject && !sized->title.contains(u' '))) {
+                        sink.setTitle(sized->title);
+                        reportLine(notes, sized->title, "title", "the recipe's name");
                         readSubjectSize();
-                        parseLine(t->size, sink, &notes);
-                    } else if (t) {
+                        parseLine(sized->size, sink, &notes);
+                    } else if (sized) {
                         // One word before a batch size, below a subject that names the
                         // recipe, is a label ("Objem: 25 l"): the line is read whole.
                         sink.setTitle(*subject);
