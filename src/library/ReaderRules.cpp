@@ -376,6 +376,12 @@ bool isHeadingLine(QStringView line)
 {
     const QString t = trimBlanks(line);
     if (t.endsWith(QLatin1Char(':'))) return true;
+    // A label of a part with a dash in place of its colon ("Carbonation -", "Hops –").
+    if (t.size() <= 40 && t.size() > 2 && t[t.size() - 2] == u' ' &&
+        (t.back() == u'-' || t.back() == u'\u2013' || t.back() == u'\u2014')) {
+        const QString label = lowerKeepingPlaces(QStringView(t).chopped(2).trimmed());
+        if (isSectionLabel(label) || namesPriming(label)) return true;
+    }
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
     // Most lines name no use: they are passed by with a cheap look at their

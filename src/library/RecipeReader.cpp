@@ -1037,12 +1037,11 @@ QStringView withoutListMark(QStringView line)
         else if (bullet && i + 1 < line.size() && line[i + 1].isLetterOrNumber()) i += 1;
     }
     while (i < line.size() && line[i] == u' ') ++i;
-    // The box of a task list ("- [ ] ", "- [x] "), ticked or not.
+    // The box of a task list ("- [ ] ", "- [x] "), ticked or not, and a mark
+    // of the list behind it.
     if (i + 3 < line.size() && line[i] == u'[' && line[i + 2] == u']' && line[i + 3] == u' ' &&
-        (line[i + 1] == u' ' || line[i + 1] == u'x' || line[i + 1] == u'X')) {
-        i += 4;
-        while (i < line.size() && line[i] == u' ') ++i;
-    }
+        (line[i + 1] == u' ' || line[i + 1] == u'x' || line[i + 1] == u'X'))
+        return withoutListMark(line.sliced(i + 4));
     return line.sliced(i);
 }
 

@@ -2,11 +2,18 @@
 // posts in tests/data/recipe-posts (those to come as well), written as
 // brewers also write it, must give the row it gives as written, or the
 // documented change, or be told; never a row of another name, amount or kind.
+// Each form of what a rule names is made here: a box of a task list, one
+// amount in two units however joined, a colour and a share in brackets in
+// each scale's word; and, read in a text, every heading and label of the
+// priming, a reply's subject above the line, the line quoted below itself.
 #include "ReaderTestSink.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
 
 namespace qv::test {
 namespace {
@@ -48,6 +55,24 @@ struct Variant {
     const char* kind; // what the variant is, for the failure's message
 };
 
+// The line's leading amount, and the same amount in the other system's
+// unit ("1.4 kg" and "3.09 lb"); none when the line does not begin so.
+std::optional<std::pair<QString, QString>> inTwoUnits(const QString& line)
+{
+    static const QRegularExpression leading(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(kg|g|oz|lbs?)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = leading.match(line);
+    if (!m.hasMatch()) return std::nullopt;
+    const double v = m.captured(1).toDouble();
+    const QString unit = m.captured(2).toLower();
+    auto written = [](double x) { return plainNumber(std::round(x * 100) / 100); };
+    const QString other = unit == u"kg" ? written(v * 2.2046) + QStringLiteral(" lb")
+                          : unit == u"g" ? written(v / 28.35) + QStringLiteral(" oz")
+                          : unit == u"oz" ? written(v * 28.35) + QStringLiteral(" g")
+                                          : written(v * 0.4536) + QStringLiteral(" kg");
+    return std::pair{m.captured(), other};
+}
+
 // The variants of one line that gives the row r.
 QList<Variant> variantsOf(const QString& line, const Row& r)
 {
@@ -82,6 +107,20 @@ QList<Variant> variantsOf(const QString& line, const Row& r)
     static const QRegularExpression packets(QStringLiteral("^([1-9]) Packet$"));
     if (const QRegularExpressionMatch m = packets.match(r.amount); m.hasMatch() && r.kind == u"yeast")
         out.append({QStringLiteral("%1 x 11.5 g %2").arg(m.captured(1), r.name), Means::Same, "N x size of a yeast"});
+    // The box of a task list, ticked or not.
+    out.append({QStringLiteral("- [ ] ") + line, Means::Same, "open task box"});
+    out.append({QStringLiteral("- [x] ") + line, Means::Same, "ticked task box"});
+    // One amount in two units, joined by a slash, brackets or "or".
+    if (const std::optional<std::pair<QString, QString>> two = inTwoUnits(line); two && r.kind != u"yeast")
+        for (const char* join : {"%1 / %2 ", "%1 (%2) ", "%1 or %2 ", "%1/%2 "})
+            out.append({QString::fromLatin1(join).arg(two->first, two->second) + line.sliced(two->first.size()).trimmed(),
+                        Means::Same, "one amount in two units"});
+    // A malt's colour and its share of the bill, in brackets or after the
+    // name, in each scale's word.
+    if (r.kind == u"malt")
+        for (const char* colour : {" (20 EBC, 5 %)", " (20 EBC / 5 %)", " (8 SRM, 5%)", " (40 Lovibond, 5 %)", " (40L, 5%)",
+                                   " (5 %, 20 EBC)", " (5 %)", " 20 EBC colour", " 40 Lovibond colour"})
+            out.append({line + QString::fromLatin1(colour), Means::Same, "colour and share"});
     // Sugar primed, bottled or carbonated with.
     static const QRegularExpression sugar(QStringLiteral("sugar|dextrose|zucker|honey|dme\\b"), QRegularExpression::CaseInsensitiveOption);
     if (r.kind == u"malt" && line.front().isDigit() && r.name.contains(sugar))
@@ -135,6 +174,121 @@ TEST_F(RecipeReaderTest, VariantsOfEveryPostLineGiveItsRowOrAreTold)
         }
     }
     // The property holds over the posts' lines, not over none.
+    EXPECT_GT(linesTried, 100);
+}
+
+// What a text gives: its rows, whether it primes, what it titles the recipe
+// and whether it tells anything.
+struct TextRead {
+    QList<Row> rows;
+    bool primes = false;
+    QStringList titles;
+    QStringList volumes;
+    bool told = false;
+};
+
+TextRead readText(const QStringList& lines)
+{
+    RecordingSink sink;
+    readRecipeText(lines.join(QStringLiteral("\r\n")), sink);
+    TextRead out{rowsOf(sink), primes(sink), {}, {}, !sink.messages.isEmpty()};
+    for (const QString& change : sink.log) {
+        if (change.startsWith(u"title ")) out.titles << change.mid(6);
+        if (change.startsWith(u"ferment ")) out.volumes << change;
+    }
+    return out;
+}
+
+// Read in a text below a title, each post line that gives one row and tells
+// nothing keeps its row under every form of what stands around it: a
+// heading or a label of the priming makes a sugar the priming; a reply's
+// subject above it titles the recipe and gives its batch, and changes no
+// row; the line quoted below itself adds nothing, and a line quoted alone
+// reads as written.
+TEST_F(RecipeReaderTest, VariantsAroundEveryPostLineKeepItsRowOrPrime)
+{
+    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
+    const QStringList posts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(posts.isEmpty());
+    const QString title = QStringLiteral("Test Brew");
+    // Every word of the priming, as a heading of one to three words, with a colon or a dash.
+    const QStringList primingHeads = {QStringLiteral("Priming"),          QStringLiteral("Bottling"),
+                                      QStringLiteral("Carbonation"),      QStringLiteral("Bottle conditioning"),
+                                      QStringLiteral("Keg priming sugar"), QStringLiteral("Kegging"),
+                                      QStringLiteral("Karbonisierung"),   QStringLiteral("Carbonating")};
+    // A subject's name, of one word or several, and what follows it.
+    // The subject reads as its name and batch on a first line of their own
+    // would (a hop given by its bitterness weighs what the batch needs).
+    struct Subject {
+        QString line, title, volume, sameAs;
+    };
+    const QList<Subject> subjects = {
+        {QStringLiteral("Re: American Amber Ale - 22 litres"), QStringLiteral("American Amber Ale"), QStringLiteral("ferment 22.0"),
+         QStringLiteral("American Amber Ale - 22 litres")},
+        {QStringLiteral("Re: Irish Red Ale - 5 gallons"), QStringLiteral("Irish Red Ale"), QStringLiteral("ferment 5.0"),
+         QStringLiteral("Irish Red Ale - 5 gallons")},
+        {QStringLiteral("Re: Best Bitter - 23 litres"), QStringLiteral("Best Bitter"), QStringLiteral("ferment 23.0"),
+         QStringLiteral("Best Bitter - 23 litres")},
+        {QStringLiteral("Re: Stout (20 L)"), QStringLiteral("Stout"), QStringLiteral("ferment 20.0"), QStringLiteral("Stout (20 L)")},
+        {QStringLiteral("Fwd: My Imperial Oatmeal Coffee Stout - 19 L"), QStringLiteral("My Imperial Oatmeal Coffee Stout"),
+         QStringLiteral("ferment 19.0"), QStringLiteral("My Imperial Oatmeal Coffee Stout - 19 L")},
+        {QStringLiteral("Re: Irish Red Ale - first try, thoughts?"), QStringLiteral("Irish Red Ale"), QString(),
+         QStringLiteral("Irish Red Ale")},
+        {QStringLiteral("Re: Summer Wheat \u2013 my second all grain"), QStringLiteral("Summer Wheat"), QString(),
+         QStringLiteral("Summer Wheat")},
+    };
+    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)]\\s"));
+    static const QRegularExpression sugar(QStringLiteral("sugar|dextrose|zucker|honey|dme\\b"), QRegularExpression::CaseInsensitiveOption);
+    int linesTried = 0;
+    for (const QString& post : posts) {
+        QFile f(dir.filePath(post));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(u'>')) continue;
+            const TextRead plain = readText({title, line});
+            if (plain.rows.size() != 1 || plain.told || plain.primes) continue;
+            const Row& row = plain.rows.front();
+            ++linesTried;
+            SCOPED_TRACE(post.toStdString() + ": " + line.toStdString());
+            if (row.kind == u"malt" && line.front().isDigit() && row.name.contains(sugar)) {
+                // A label on the line stands before its amount, not before the number of a list.
+                const bool labelled = !listNumber.match(line).hasMatch();
+                for (const QString& head : primingHeads) {
+                    QList<QStringList> texts = {{title, head + u':', line}, {title, head + QStringLiteral(" -"), line}};
+                    if (labelled) texts += {{title, head + QStringLiteral(": ") + line}, {title, head + QStringLiteral(" - ") + line}};
+                    for (const QStringList& text : texts) {
+                        SCOPED_TRACE(text.join(u" / ").toStdString());
+                        const TextRead got = readText(text);
+                        EXPECT_TRUE(got.rows.isEmpty()) << describe(got.rows.value(0));
+                        EXPECT_TRUE(got.primes || got.told);
+                    }
+                }
+            }
+            // A line that reads as its row where it stands first is read so below a subject.
+            const bool readFirst = readText({line}).rows == plain.rows;
+            for (const Subject& subject : readFirst ? subjects : QList<Subject>()) {
+                SCOPED_TRACE(subject.line.toStdString());
+                const TextRead got = readText({subject.line, line});
+                const TextRead same = readText({subject.sameAs, line});
+                EXPECT_EQ(got.rows, same.rows);
+                // The same ingredient; its amount may follow the batch.
+                EXPECT_EQ((got.rows.value(0).kind + u'|' + got.rows.value(0).name).toStdString(),
+                          (row.kind + u'|' + row.name).toStdString());
+                EXPECT_EQ(lines(got.titles), subject.title.toStdString());
+                EXPECT_EQ(lines(got.volumes), subject.volume.toStdString());
+            }
+            {
+                SCOPED_TRACE("quoted below itself");
+                const TextRead got = readText({title, line, QStringLiteral("> ") + line, QStringLiteral("> > ") + line});
+                EXPECT_EQ(got.rows, plain.rows);
+            }
+            {
+                SCOPED_TRACE("quoted alone");
+                EXPECT_EQ(readText({title, QStringLiteral("> ") + line}).rows, plain.rows);
+            }
+        }
+    }
     EXPECT_GT(linesTried, 100);
 }
 

@@ -1474,6 +1474,21 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Prime with 120 g table sugar", "priming by its verb", {"conditioning 120.0 gr - Table Sugar"}},
         {"Bottled with 3.5 oz cane sugar", "priming by its verb", {"conditioning 3.5 oz - Cane Sugar"}},
         {"OG 1.050, carbonated with 90 g dextrose", "priming by its verb", {"conditioning 90.0 gr - Dextrose"}},
+        // So is sugar after a label of the priming of a few words, with a colon or a dash.
+        {"Carbonation: 100 g table sugar", "priming by its label", {"conditioning 100.0 gr - Table Sugar"}},
+        {"Bottle conditioning: 90 g dextrose", "priming by its label", {"conditioning 90.0 gr - Dextrose"}},
+        {"Carbonation - 4 oz cane sugar", "priming by its label", {"conditioning 4.0 oz - Cane Sugar"}},
+        {"Keg priming \u2013 50 g dextrose", "priming by its label", {"conditioning 50.0 gr - Dextrose"}},
+        // One amount in two units is one row, however the units are joined.
+        {"1.4 kg / 3 lb wildflower honey", "kind word", {"malt|Wildflower Honey|1.4 Kg|0|1.044|2|0"}},
+        {"1.4 kg or 3 lb wildflower honey", "kind word", {"malt|Wildflower Honey|1.4 Kg|0|1.044|2|0"}},
+        {"Honey: 1.4 kg / 3 lb wildflower honey", "kind word", {"malt|Wildflower Honey|1.4 Kg|0|1.044|2|0"}},
+        // Two amounts that are not one ("1 kg or 3 lb") are told, never read as one.
+        {"1 kg or 3 lb wildflower honey", "number not read",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (3). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
+        // A task box is a list's mark.
+        {"- [x] 1 Whirlfloc tablet @ 15 min", "kind word", {"other|Whirlfloc|1 Each|0|0|0|0"}},
         // Headings of kinds and microbes by their form.
         {"Yeast & bugs", "heading", {}},
         {"Cultures", "heading", {}},
@@ -1482,12 +1497,26 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Boil for 70 minutes, adding hops as listed.", "boil among steps or notes", {"boil time 70"}},
         {"Mash at 67 \u00B0C for 60 min, sparge to collect 24 L", "boil among steps or notes", {"boil 24.0", "units Liters"}},
         {"Mashed at 65C, sparged with 12 L, boiled 60 min", "boil among steps or notes", {"boil time 60"}},
+        // The volume collected beside the sparge's temperature or water is read.
+        {"Mash at 65 C, sparge at 78 C to collect 48 L", "boil among steps or notes", {"boil 48.0", "units Liters"}},
+        {"Sparge with 4 gallons to collect 6.5 gal", "boil among steps or notes", {"boil 6.5", "units US Gallons"}},
+        // A volume collected that no rule takes is told, never passed by as a step's.
+        {"Mash at 65 C, collect 30 L pre-boil and 23 L into the fermenter", "number not read",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (23). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
+        {"Mash in at 67 C and collect 27 L for 25 L into the fermenter", "step of the mash",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (27). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
         // A step of the mash that gives the boil and something else is told, never passed by as a step.
         {"Mash 60 min at 152F, boil 60 min, ferment at 66F", "number not read",
          {"message Recipe Reader: A line gives a number the Recipe Reader did not read (66). Write one ingredient or fact a line, "
           "with its amount, unit and time (1 oz Cascade - 60 min)."}},
         // What stands in a name but is none of it: a colour's scale, a share, a late word, an alternative.
         {"4 kg Munich 20 EBC 60%", "kind word", {"malt|Munich|4 Kg|0|1.033|8.1|1"}},
+        {"4 kg Vienna (8 EBC, 75 %)", "kind word", {"malt|Vienna|4 Kg|0|1.034|3.6|1"}},
+        {"250 g Caraaroma (300 EBC / 3 %)", "kind word", {"malt|Caraaroma|250 Gr|0|1.033|113.1|1"}},
+        {"4 kg Vienna (4L, 75%)", "kind word", {"malt|Vienna|4 Kg|0|1.034|4|1"}},
+        {"150 g Chocolate malt 900 EBC colour", "kind word", {"malt|Chocolate Malt|150 Gr|0|1.029|338.1|1"}},
         {"250 g Special B 150 Lovibond", "grain by its name", {"malt|Special B|250 Gr|0|1.033|150|1"}},
         {"1 lb Munich malt (10 \u00B0L)", "kind word", {"malt|Munich Malt|1 Lbs|0|1.033|10|1"}},
         {"Fuggles 25 g last 15 mins", "kind word", {"boil time 15", "hops|Fuggles|25 Gr|0|6.5|15|0"}},
@@ -1515,7 +1544,8 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
     }
 }
 
-// A text's parts: a priming label, a decoction named anywhere, a text without a boil.
+// A text's parts: a priming label or heading, a told first line, a reply's
+// subject and a quoted line, a decoction named anywhere, a text without a boil.
 TEST_F(RecipeReaderTest, PrimingDecoctionAndNoBoilFromTheirLines)
 {
     auto read = [](const char* text) {
@@ -1525,6 +1555,18 @@ TEST_F(RecipeReaderTest, PrimingDecoctionAndNoBoilFromTheirLines)
     };
     EXPECT_EQ(read("\"Pils\"\n4 kg Pilsner malt\nMash: single decoction\nPriming: 150 g Zucker"),
               lines({"title Pils", "malt|Pilsner Malt|4 Kg|0|1.033|2|1", "conditioning 150.0 gr - Zucker", "mash Decoction"}));
+    // A heading of the priming of a few words makes the sugar below it the priming.
+    EXPECT_EQ(read("\"Pils\"\nBottle conditioning:\n90 g dextrose\n\nCarbonation -\n100 g table sugar"),
+              lines({"title Pils", "conditioning 90.0 gr - Dextrose", "conditioning 100.0 gr - Table Sugar"}));
+    // A first line the reader tells names no recipe: neither its label nor a word of it is the title.
+    EXPECT_EQ(read("Volumen: 25 l, va\u0159en\u00ED 90 min\n4 kg Pilsner malt"),
+              lines({"message Recipe Reader: A line is written in a language the Recipe Reader does not read, so it was not read. "
+                     "Write it in English or German (1 oz Cascade hops - 60 min).",
+                     "malt|Pilsner Malt|4 Kg|0|1.033|2|1", "mash Step Infusion"}));
+    // A reply's subject names the recipe and gives its batch; a line quoted from above adds nothing.
+    EXPECT_EQ(read("Re: Irish Red Ale - 5 gallons\n500 g flaked wheat\n> 500 g flaked wheat\nGood call!"),
+              lines({"title Irish Red Ale", "ferment 5.0", "boil 5.0", "units US Gallons", "malt|Flaked Wheat|500 Gr|0|1.037|1|1",
+                     "mash Step Infusion"}));
     // A mead without a boil: its honey adds to the gravity, what sweetens it afterwards does not.
     EXPECT_EQ(read("\"Mead\"\nNo boil\n3 kg honey\n1 oz Cascade hops\n500 g honey to backsweeten after stabilizing"),
               lines({"title Mead", "boil time 0", "malt|Honey|3 Kg|0|1.044|2|0", "hops|Cascade Hops|1 Oz|0|5|60|0",
