@@ -1,10 +1,13 @@
 #pragma once
 // Long texts for the recipe reader's benchmarks, as brewers paste them: a
-// post of ten ingredients with its notes, and a chat export. Most of their
-// lines are sentences, many of them long, as real notes are.
+// post of ten ingredients with its notes, and a chat export, most of their
+// lines sentences, many of them long, as real notes are; and a brew log
+// kept mostly in numbers and units.
 #include "library/RecipeReader.h"
 
 #include <QString>
+
+#include <span>
 
 namespace qv::benchtexts {
 
@@ -159,9 +162,11 @@ inline const char* const kLogDay[] = {
     "FG 1.010 (2.6 \u00B0P), ABV 5.4 %, 35 IBU, 12 EBC",
 };
 
-// The post, then its notes over and over (each round with other days and
-// counts) up to `size` characters, line ends counted; whole lines only.
-inline QString longPost(qsizetype size)
+// The head lines, then the rounds' lines over and over (%1 in a line is
+// what `arg` gives for its round) up to `size` characters, line ends
+// counted; whole lines only.
+inline QString repeatedText(qsizetype size, std::span<const char* const> head, std::span<const char* const> rounds,
+                            int (*arg)(int round))
 {
     QString text;
     text.reserve(size + 100);
@@ -171,14 +176,21 @@ inline QString longPost(qsizetype size)
         text += QLatin1String("\r\n");
         return true;
     };
-    for (const char* line : kPost)
+    for (const char* line : head)
         if (!add(QString::fromUtf8(line))) return text;
     for (int round = 0;; ++round)
-        for (const char* note : kNotes) {
-            QString line = QString::fromUtf8(note);
-            if (line.contains(QLatin1String("%1"))) line = line.arg(round * 3 + 2);
+        for (const char* each : rounds) {
+            QString line = QString::fromUtf8(each);
+            if (line.contains(QLatin1String("%1"))) line = line.arg(arg(round));
             if (!add(line)) return text;
         }
+}
+
+// The post, then its notes over and over (each round with other days and
+// counts) up to `size` characters, line ends counted; whole lines only.
+inline QString longPost(qsizetype size)
+{
+    return repeatedText(size, kPost, kNotes, [](int round) { return round * 3 + 2; });
 }
 
 // A chat export of about `size` characters: every message after its date,
@@ -216,22 +228,7 @@ inline QString chatExport(qsizetype size)
 // The brew log of numbers up to `size` characters, line ends counted.
 inline QString numbersLog(qsizetype size)
 {
-    QString text;
-    text.reserve(size + 100);
-    auto add = [&text, size](const QString& line) {
-        if (text.size() + line.size() + 2 > size) return false;
-        text += line;
-        text += QLatin1String("\r\n");
-        return true;
-    };
-    for (const char* line : kLogRecipe)
-        if (!add(QString::fromUtf8(line))) return text;
-    for (int day = 1;; ++day)
-        for (const char* reading : kLogDay) {
-            QString line = QString::fromUtf8(reading);
-            if (line.contains(QLatin1String("%1"))) line = line.arg(day);
-            if (!add(line)) return text;
-        }
+    return repeatedText(size, kLogRecipe, kLogDay, [](int round) { return round + 1; });
 }
 
 // The long texts: a post with 30 KB of notes, the same up to the most text

@@ -43,6 +43,27 @@ bool primes(const RecordingSink& sink)
 
 std::string describe(const Row& r) { return (r.kind + u'|' + r.name + u'|' + r.amount).toStdString(); }
 
+// Every line of the posts in tests/data/recipe-posts, trimmed, with its post's name; blank lines left out.
+QList<std::pair<QString, QString>> postLines()
+{
+    QList<std::pair<QString, QString>> out;
+    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
+    for (const QString& post : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(post));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << post.toStdString();
+        for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (const QString line = raw.trimmed(); !line.isEmpty()) out.append({post, line});
+    }
+    return out;
+}
+
+// The sugars a line may prime with.
+const QRegularExpression& sugarWords()
+{
+    static const QRegularExpression sugar(QStringLiteral("sugar|dextrose|zucker|honey|dme\\b"), QRegularExpression::CaseInsensitiveOption);
+    return sugar;
+}
+
 // How a variant may read.
 enum class Means {
     Same,    // the row of the line as written (a yeast in packets of a weight each: as many packets)
@@ -122,8 +143,7 @@ QList<Variant> variantsOf(const QString& line, const Row& r)
                                    " (5 %, 20 EBC)", " (5 %)", " 20 EBC colour", " 40 Lovibond colour"})
             out.append({line + QString::fromLatin1(colour), Means::Same, "colour and share"});
     // Sugar primed, bottled or carbonated with.
-    static const QRegularExpression sugar(QStringLiteral("sugar|dextrose|zucker|honey|dme\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (r.kind == u"malt" && line.front().isDigit() && r.name.contains(sugar))
+    if (r.kind == u"malt" && line.front().isDigit() && r.name.contains(sugarWords()))
         for (const char* verb : {"Prime with ", "Bottled with ", "carbonate with ", "Primed the keg with "})
             out.append({QString::fromLatin1(verb) + line, Means::Priming, "priming verb"});
     return out;
@@ -131,45 +151,36 @@ QList<Variant> variantsOf(const QString& line, const Row& r)
 
 TEST_F(RecipeReaderTest, VariantsOfEveryPostLineGiveItsRowOrAreTold)
 {
-    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
-    const QStringList posts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(posts.isEmpty());
     auto read = [](const QString& line) {
         RecordingSink sink;
         parseRecipeLine(line, sink);
         return sink;
     };
     int linesTried = 0;
-    for (const QString& post : posts) {
-        QFile f(dir.filePath(post));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
-            const QString line = raw.trimmed();
-            if (line.isEmpty()) continue;
-            // The lines that alone give one row and tell nothing.
-            const RecordingSink plain = read(line);
-            const QList<Row> rows = rowsOf(plain);
-            if (rows.size() != 1 || !plain.messages.isEmpty()) continue;
-            const Row& row = rows.front();
-            ++linesTried;
-            for (const Variant& v : variantsOf(line, row)) {
-                SCOPED_TRACE(post.toStdString() + ": " + v.kind + ": " + v.text.toStdString());
-                const RecordingSink got = read(v.text);
-                const QList<Row> gotRows = rowsOf(got);
-                const bool told = !got.messages.isEmpty();
-                switch (v.means) {
-                case Means::Same:
-                    // The line's row, or told; never another row.
-                    if (gotRows.isEmpty())
-                        EXPECT_TRUE(told) << "no row and nothing told, for " << describe(row);
-                    else
-                        EXPECT_EQ(gotRows, QList<Row>{row}) << describe(gotRows.front()) << " for " << describe(row);
-                    break;
-                case Means::Priming:
-                    EXPECT_TRUE(gotRows.isEmpty()) << describe(gotRows.front());
-                    EXPECT_TRUE(primes(got) || told);
-                    break;
-                }
+    for (const auto& [post, line] : postLines()) {
+        // The lines that alone give one row and tell nothing.
+        const RecordingSink plain = read(line);
+        const QList<Row> rows = rowsOf(plain);
+        if (rows.size() != 1 || !plain.messages.isEmpty()) continue;
+        const Row& row = rows.front();
+        ++linesTried;
+        for (const Variant& v : variantsOf(line, row)) {
+            SCOPED_TRACE(post.toStdString() + ": " + v.kind + ": " + v.text.toStdString());
+            const RecordingSink got = read(v.text);
+            const QList<Row> gotRows = rowsOf(got);
+            const bool told = !got.messages.isEmpty();
+            switch (v.means) {
+            case Means::Same:
+                // The line's row, or told; never another row.
+                if (gotRows.isEmpty())
+                    EXPECT_TRUE(told) << "no row and nothing told, for " << describe(row);
+                else
+                    EXPECT_EQ(gotRows, QList<Row>{row}) << describe(gotRows.front()) << " for " << describe(row);
+                break;
+            case Means::Priming:
+                EXPECT_TRUE(gotRows.isEmpty()) << describe(gotRows.front());
+                EXPECT_TRUE(primes(got) || told);
+                break;
             }
         }
     }
@@ -207,9 +218,6 @@ TextRead readText(const QStringList& lines)
 // reads as written.
 TEST_F(RecipeReaderTest, VariantsAroundEveryPostLineKeepItsRowOrPrime)
 {
-    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
-    const QStringList posts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(posts.isEmpty());
     const QString title = QStringLiteral("Test Brew");
     // Every word of the priming, as a heading of one to three words, with a colon or a dash.
     const QStringList primingHeads = {QStringLiteral("Priming"),          QStringLiteral("Bottling"),
@@ -238,55 +246,49 @@ TEST_F(RecipeReaderTest, VariantsAroundEveryPostLineKeepItsRowOrPrime)
          QStringLiteral("Summer Wheat")},
     };
     static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)]\\s"));
-    static const QRegularExpression sugar(QStringLiteral("sugar|dextrose|zucker|honey|dme\\b"), QRegularExpression::CaseInsensitiveOption);
     int linesTried = 0;
-    for (const QString& post : posts) {
-        QFile f(dir.filePath(post));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
-            const QString line = raw.trimmed();
-            if (line.isEmpty() || line.startsWith(u'>')) continue;
-            const TextRead plain = readText({title, line});
-            if (plain.rows.size() != 1 || plain.told || plain.primes) continue;
-            const Row& row = plain.rows.front();
-            ++linesTried;
-            SCOPED_TRACE(post.toStdString() + ": " + line.toStdString());
-            if (row.kind == u"malt" && line.front().isDigit() && row.name.contains(sugar)) {
-                // A label on the line stands before its amount, not before the number of a list.
-                const bool labelled = !listNumber.match(line).hasMatch();
-                for (const QString& head : primingHeads) {
-                    QList<QStringList> texts = {{title, head + u':', line}, {title, head + QStringLiteral(" -"), line}};
-                    if (labelled) texts += {{title, head + QStringLiteral(": ") + line}, {title, head + QStringLiteral(" - ") + line}};
-                    for (const QStringList& text : texts) {
-                        SCOPED_TRACE(text.join(u" / ").toStdString());
-                        const TextRead got = readText(text);
-                        EXPECT_TRUE(got.rows.isEmpty()) << describe(got.rows.value(0));
-                        EXPECT_TRUE(got.primes || got.told);
-                    }
+    for (const auto& [post, line] : postLines()) {
+        if (line.startsWith(u'>')) continue;
+        const TextRead plain = readText({title, line});
+        if (plain.rows.size() != 1 || plain.told || plain.primes) continue;
+        const Row& row = plain.rows.front();
+        ++linesTried;
+        SCOPED_TRACE(post.toStdString() + ": " + line.toStdString());
+        if (row.kind == u"malt" && line.front().isDigit() && row.name.contains(sugarWords())) {
+            // A label on the line stands before its amount, not before the number of a list.
+            const bool labelled = !listNumber.match(line).hasMatch();
+            for (const QString& head : primingHeads) {
+                QList<QStringList> texts = {{title, head + u':', line}, {title, head + QStringLiteral(" -"), line}};
+                if (labelled) texts += {{title, head + QStringLiteral(": ") + line}, {title, head + QStringLiteral(" - ") + line}};
+                for (const QStringList& text : texts) {
+                    SCOPED_TRACE(text.join(u" / ").toStdString());
+                    const TextRead got = readText(text);
+                    EXPECT_TRUE(got.rows.isEmpty()) << describe(got.rows.value(0));
+                    EXPECT_TRUE(got.primes || got.told);
                 }
             }
-            // A line that reads as its row where it stands first is read so below a subject.
-            const bool readFirst = readText({line}).rows == plain.rows;
-            for (const Subject& subject : readFirst ? subjects : QList<Subject>()) {
-                SCOPED_TRACE(subject.line.toStdString());
-                const TextRead got = readText({subject.line, line});
-                const TextRead same = readText({subject.sameAs, line});
-                EXPECT_EQ(got.rows, same.rows);
-                // The same ingredient; its amount may follow the batch.
-                EXPECT_EQ((got.rows.value(0).kind + u'|' + got.rows.value(0).name).toStdString(),
-                          (row.kind + u'|' + row.name).toStdString());
-                EXPECT_EQ(lines(got.titles), subject.title.toStdString());
-                EXPECT_EQ(lines(got.volumes), subject.volume.toStdString());
-            }
-            {
-                SCOPED_TRACE("quoted below itself");
-                const TextRead got = readText({title, line, QStringLiteral("> ") + line, QStringLiteral("> > ") + line});
-                EXPECT_EQ(got.rows, plain.rows);
-            }
-            {
-                SCOPED_TRACE("quoted alone");
-                EXPECT_EQ(readText({title, QStringLiteral("> ") + line}).rows, plain.rows);
-            }
+        }
+        // A line that reads as its row where it stands first is read so below a subject.
+        const bool readFirst = readText({line}).rows == plain.rows;
+        for (const Subject& subject : readFirst ? subjects : QList<Subject>()) {
+            SCOPED_TRACE(subject.line.toStdString());
+            const TextRead got = readText({subject.line, line});
+            const TextRead same = readText({subject.sameAs, line});
+            EXPECT_EQ(got.rows, same.rows);
+            // The same ingredient; its amount may follow the batch.
+            EXPECT_EQ((got.rows.value(0).kind + u'|' + got.rows.value(0).name).toStdString(),
+                      (row.kind + u'|' + row.name).toStdString());
+            EXPECT_EQ(lines(got.titles), subject.title.toStdString());
+            EXPECT_EQ(lines(got.volumes), subject.volume.toStdString());
+        }
+        {
+            SCOPED_TRACE("quoted below itself");
+            const TextRead got = readText({title, line, QStringLiteral("> ") + line, QStringLiteral("> > ") + line});
+            EXPECT_EQ(got.rows, plain.rows);
+        }
+        {
+            SCOPED_TRACE("quoted alone");
+            EXPECT_EQ(readText({title, QStringLiteral("> ") + line}).rows, plain.rows);
         }
     }
     EXPECT_GT(linesTried, 100);
