@@ -651,9 +651,8 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
             said.taken.push_back({numbers.front()->begin, 0, Field::BoilTime, nullptr});
         } else if (clause.contains(u"collect")) {
             // The volume collected; a temperature beside it is its step's
-            // ("sparge at 78 C to collect 48 L").
-            // and so is the water a sparge takes before it ("sparge with 4
-            // gallons to collect 6.5 gal").
+            // ("sparge at 78 C to collect 48 L"), and so is the water a
+            // sparge takes before it ("sparge with 4 gallons to collect 6.5 gal").
             const qsizetype collectAt = (clause.data() - lower.constData()) + clause.indexOf(u"collect");
             const NumberToken* t = nullptr;
             for (const NumberToken* n : numbers) {

@@ -2454,6 +2454,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 start = pos + 2;
                 continue;
             }
+            // A reply that quotes a line read above it ("> 500 g flaked
+            // wheat") asks about it: the line adds nothing a second time.
             if (piece.startsWith(u'>') && !line.isEmpty() && seen.contains(line.toString()) && !isHeadingLine(line)) {
                 reportLine(notes, line, "a line quoted from above", "a line quoted from above");
                 start = pos + 2;
