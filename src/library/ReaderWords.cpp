@@ -571,7 +571,9 @@ bool inAnotherLanguage(QStringView line)
     bool suspect = false;
     for (qsizetype i = 0; i < line.size() && !suspect;) {
         const char16_t c = line[i].unicode();
-        if (c >= 0x80 || c == u'\'') plain = false;
+        // A letter beyond plain ASCII or an apostrophe ("d'", "l’") asks for
+        // the long look; a sign ("°C", "×") does not.
+        if ((c >= 0x80 && (QChar(c).isLetter() || c == u'\u2019')) || c == u'\'') plain = false;
         if (!(c >= u'a' && c <= u'z')) {
             ++i;
             continue;

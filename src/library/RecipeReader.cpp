@@ -1965,6 +1965,16 @@ QStringList listItems(QStringView line)
     for (qsizetype i = 0; i < line.size(); ++i)
         if (line[i].isDigit() && (i == 0 || !line[i - 1].isDigit())) ++runs;
     if (runs < 2) return {};
+    // Nor does a line with fewer than two amounts of a weight or a measure
+    // (the figures of a brew log: "12.5 °P -> 4.1 °P, 19.5 L, pH 4.3"),
+    // which is looked at once before its pieces are.
+    {
+        const LineTokens whole = tokenize(lowerKeepingPlaces(line));
+        if (std::count_if(whole.numbers.begin(), whole.numbers.end(), [](const NumberToken& n) {
+                return n.role == NumberToken::Role::Amount && n.unit && n.unit->flag != UnitFlag::Volume;
+            }) < 2)
+            return {};
+    }
     static const QRegularExpression separator(QStringLiteral("\\s*(?:[,;+&]|\\band\\b|\\s/\\s)\\s*"));
     QStringList items;
     // A piece without an amount is a note on the item before it ("14 g
@@ -2026,20 +2036,24 @@ bool namesExtractIn(QStringView lower)
     return false;
 }
 
-// Whether the line holds a word of small plain letters, in any case. A line
-// of plain characters, as nearly every one is, is compared letter for letter
-// (a plain letter's capital is its only other form); any other line by Qt's
-// comparison in any case, which folds every letter.
+// Whether the line holds a word of small plain letters, in any case: letter
+// for letter, a plain letter's capital its only other form and any other
+// character folded as Qt folds it (a line with "°C" is not handed to Qt's
+// slower search for that).
 bool containsAnyCase(QStringView line, QStringView lowerWord)
 {
     const char16_t* h = reinterpret_cast<const char16_t*>(line.data());
     const qsizetype n = line.size();
-    if (std::any_of(h, h + n, [](char16_t c) { return c >= 0x80; })) return line.contains(lowerWord, Qt::CaseInsensitive);
     const char16_t* w = reinterpret_cast<const char16_t*>(lowerWord.data());
     const qsizetype m = lowerWord.size();
+    // A character beyond plain ASCII ("°C") is folded as Qt folds it.
+    auto folded = [](char16_t c) {
+        if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return char16_t(QChar(c).toCaseFolded().unicode());
+    };
     for (qsizetype i = 0; i + m <= n; ++i) {
         qsizetype k = 0;
-        while (k < m && (h[i + k] >= u'A' && h[i + k] <= u'Z' ? char16_t(h[i + k] + 32) : h[i + k]) == w[k]) ++k;
+        while (k < m && folded(h[i + k]) == w[k]) ++k;
         if (k == m) return true;
     }
     return false;
