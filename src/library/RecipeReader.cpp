@@ -1283,6 +1283,17 @@ QStringList numberTexts(QStringView text)
 // The numbers an edit of a line took out of it: those of before that after lacks.
 QStringList numbersTakenOut(QStringView before, QStringView after)
 {
+    // Most edits take one piece out of the line ("@ 1.044"): its numbers,
+    // when the piece stands apart from the numbers around it.
+    qsizetype head = 0, tail = 0;
+    while (head < after.size() && before[head] == after[head]) ++head;
+    while (tail < after.size() - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    if (head + tail == after.size() && before.size() > after.size()) {
+        const QStringView cut = before.sliced(head, before.size() - head - tail);
+        auto apart = [](QChar outside, QChar inside) { return !(isNumberChar(outside) || isNumberChar(inside)) || outside == u' ' || inside == u' '; };
+        if ((head == 0 || apart(before[head - 1], cut.front())) && (tail == 0 || apart(before[before.size() - tail], cut.back())))
+            return numberTexts(cut);
+    }
     QStringList out = numberTexts(before);
     for (const QString& n : numberTexts(after)) out.removeOne(n);
     return out;
