@@ -50,6 +50,41 @@ int run(const QString& proc, const std::function<int()>& statement)
         kFile, proc);
 }
 
+// One try of a save or delete: `writes` (offset, bytes) made in the file and
+// synced. A try that fails puts back what the places held and the file's
+// length, synced: the answer "not saved" is then what the file holds, and a
+// Retry writes everything again (after a failed sync the system may have
+// dropped the writes while marking them clean: syncing again proves nothing).
+int changeInPlace(RandomAccessFile& file, const QList<std::pair<qint64, QByteArray>>& writes)
+{
+    const qint64 sizeBefore = file.size();
+    const int length = file.recordLength();
+    QList<QByteArray> held;
+    for (const auto& [offset, bytes] : writes) {
+        // Only what lies within the file is put back; past its end the cut does.
+        const qint64 keep = std::clamp<qint64>(sizeBefore - offset, 0, bytes.size());
+        QByteArray was;
+        if (keep > 0) {
+            const int first = int(offset / length) + 1;
+            const int last = int((offset + keep - 1) / length) + 1;
+            if (const int e = file.readRecords(first, last - first + 1, was)) return e;
+            was = was.mid(qsizetype(offset - qint64(first - 1) * length), qsizetype(keep));
+        }
+        held << was;
+    }
+    int e = 0;
+    for (const auto& [offset, bytes] : writes)
+        if ((e = file.writeAt(offset, bytes)) != 0) break;
+    if (e == 0) e = file.sync();
+    if (e == 0) return 0;
+    // The failure is the answer, whatever putting back gives.
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        if (!held[i].isEmpty()) (void)file.writeAt(writes[i].first, held[i]);
+    if (file.size() > sizeBefore) (void)file.resize(sizeBefore);
+    (void)file.sync();
+    return e;
+}
+
 // Reads every record in blocks and hands each one to `visit` with its number.
 // Returns the file error that stopped it (reported), 0 otherwise.
 int forEachRecord(const QString& proc, const std::function<bool(int, const char*)>& visit)
@@ -247,9 +282,10 @@ int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcSave, [&] { return file.open(); })) return e;
     const qint64 sizeBefore = file.size();
-    int e = run(kProcSave, [&] { return file.write(recNo, bytes); });
+    QByteArray record = bytes;
+    record.resize(kBatchLogRecordLength, '\0');
     // Saved once it is on disk (a file this save made, with its name).
-    if (e == 0) e = run(kProcSave, [&] { return file.sync(); });
+    const int e = run(kProcSave, [&] { return changeInPlace(file, {{qint64(recNo - 1) * kBatchLogRecordLength, record}}); });
     file.close();
     // A record that could not be appended whole must not leave a partial
     // record behind, which would read as a damaged log.
@@ -263,11 +299,9 @@ int freeBatchLog(int32_t recNo)
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
     if (recNo < 1 || recNo > file.recordCount()) return errBadRecordNumber;
-    if (int e = run(kProcDelete, [&] {
-            return file.writeAt(qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0'));
-        }))
-        return e;
-    return run(kProcDelete, [&] { return file.sync(); });
+    return run(kProcDelete, [&] {
+        return changeInPlace(file, {{qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0')}});
+    });
 }
 
 int freeBatchLogsOfRecipe(int16_t recipeId)
@@ -283,13 +317,9 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
     forgetBatchLogCounts();
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
-    for (int recNo : owned) {
-        if (int e = run(kProcDelete, [&] {
-                return file.writeAt(qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0'));
-            }))
-            return e;
-    }
-    return run(kProcDelete, [&] { return file.sync(); });
+    QList<std::pair<qint64, QByteArray>> writes;
+    for (int recNo : owned) writes.append({qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0')});
+    return run(kProcDelete, [&] { return changeInPlace(file, writes); });
 }
 
 // ---- field helpers ----------------------------------------------------------------------

@@ -13,6 +13,14 @@
 // come back with one block new and one old when the power went while it was
 // written. Freeing the logs of a deleted recipe comes after the recipe's own
 // change: an end between the two leaves those logs owned by its empty slot.
+// A write or sync that fails (the file's, or its folder's for a file the save
+// made) fails the save or delete: the old bytes are written back and synced
+// before it is told ("Disk Drive is Not Ready", Retry or Cancel), so Cancel's
+// "not saved" is what the next start shows, and a power cut then leaves the
+// record as it was. Retry writes the record again, never only syncs. (Where
+// putting back fails as well, nothing proves which the disk holds: a power
+// cut may leave the record as it was or as written.) A folder that cannot be
+// synced at all (EINVAL, ENOTSUP) counts as synced.
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"

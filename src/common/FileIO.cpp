@@ -247,7 +247,8 @@ int RandomAccessFile::sync()
     errno = 0;
     if (syncStep(file_->handle(), path_) != 0) return writeErrorNumber();
     if (made_) {
-        syncFolderOf(path_);
+        // Until its name is on disk the file may be lost whole: the next sync tries again.
+        if (const int err = syncFolderOf(path_); err != errNone) return err;
         made_ = false;
     }
     return errNone;
@@ -356,17 +357,23 @@ int lookupErrorNumber(int error)
     }
 }
 
-// Makes the renames in a folder durable; a folder that cannot be synced (some
-// network file systems) still holds the renamed files.
-void syncFolder(const QString& folder)
+// Makes the renames in a folder durable. A failed sync is a failed change:
+// after it the system may have dropped what it could not write, so only the
+// whole change made again proves anything. A file system that cannot sync a
+// folder at all (EINVAL, ENOTSUP: some network ones) still holds the renamed
+// files, as does a folder the user may not open for reading.
+int syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return errNone;
     // Closed however the sync ends.
     const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
-    syncStep(fd, folder);
+    errno = 0;
+    if (syncStep(fd, folder) == 0) return errNone;
+    if (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP) return errNone;
+    return writeErrorNumber();
 }
-void syncFolderOf(const QString& path) { syncFolder(QFileInfo(path).absolutePath()); }
+int syncFolderOf(const QString& path) { return syncFolder(QFileInfo(path).absolutePath()); }
 
 // More links than this in one chain is a loop (the kernel's own limit).
 constexpr int kMaxLinks = 40;
@@ -502,10 +509,35 @@ int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarg
     tmp.fd = -1;
     if (closed != 0 && err == errNone) err = writeErrorNumber();
     if (err != errNone) return err;
+    // The file replaced keeps a second name (a hard link, nothing written)
+    // until the new one's rename is on disk: a save whose folder sync fails
+    // puts it back, and leaves the old file, not a new one a power cut may
+    // take back. Where no link can be made the new file stays, told as failed.
+    QString oldName;
+    if (syncItsFolder && like.exists) {
+        const QString name = temporaryPathFor(dest);
+        const QByteArray from = QFile::encodeName(dest), to = QFile::encodeName(name);
+        if (platform::fileWrites().step(FileStep::Link, name, [&] { return ::link(from.constData(), to.constData()); }) == 0)
+            oldName = name;
+    }
     errno = 0;
-    if (renameStep(tmp.path, dest) != 0) return writeErrorNumber();
+    if (renameStep(tmp.path, dest) != 0) {
+        const int failed = writeErrorNumber();
+        if (!oldName.isEmpty()) removeOwnFile(oldName);
+        return failed;
+    }
     tmp.renamed = true;
-    if (syncItsFolder) syncFolderOf(dest);
+    if (!syncItsFolder) return errNone;
+    if (const int failed = syncFolderOf(dest); failed != errNone) {
+        const bool putBack = oldName.isEmpty() ? !like.exists && removeOwnFile(dest) : renameStep(oldName, dest) == 0;
+        if (putBack) (void)syncFolderOf(dest); // the save has failed whatever this sync gives
+        else if (!oldName.isEmpty()) removeOwnFile(oldName);
+        return failed;
+    }
+    // The save is done: the new file is on disk under its name. The second
+    // name goes, on disk too where the folder lets it, so no power cut brings
+    // it back beside a brewer's file (a start removes one left in the data).
+    if (!oldName.isEmpty() && removeOwnFile(oldName)) (void)syncFolderOf(dest);
     return errNone;
 }
 
@@ -565,15 +597,30 @@ bool entryThere(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-bool makeFolders(const QString& folder)
+bool makeFolders(const QString& folder, int* error)
 {
+    const auto failed = [error](int err) {
+        if (error) *error = err;
+        return false;
+    };
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     if (QFileInfo(path).isDir()) return true;
     const QString parent = QFileInfo(path).absolutePath();
-    if (parent == path || !makeFolders(parent)) return false;
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) return false;
-    syncFolder(parent);
-    return QFileInfo(path).isDir();
+    if (parent == path) return failed(errPathNotFound);
+    if (!makeFolders(parent, error)) return false;
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0777) != 0) {
+        const int made = errno;
+        if (made == EEXIST && QFileInfo(path).isDir()) return true;
+        return failed(createErrorNumber(path, made));
+    }
+    // A folder whose name may not be on disk is not made: it goes again, so
+    // the next try makes it anew and syncs its parent again.
+    if (const int err = syncFolder(parent); err != errNone) {
+        ::rmdir(native.constData());
+        return failed(err);
+    }
+    return QFileInfo(path).isDir() || failed(errPathNotFound);
 }
 
 
@@ -653,9 +700,9 @@ int moveIntoFolder(const QString& path, const QString& folder)
             }
         }
     }
-    syncFolder(folder);
-    syncFolderOf(path);
-    return errNone;
+    // Moved once both folders hold it on disk.
+    if (const int err = syncFolder(folder); err != errNone) return err;
+    return syncFolderOf(path);
 }
 
 int appendToFile(const QString& path, const QByteArray& data)

@@ -70,7 +70,9 @@ public:
     // A failed write that reached past the old end of the file is cut back to it.
     int writeAt(qint64 offset, const QByteArray& bytes);
     // Makes what was written durable (fsync); a file this open made, or found
-    // empty, gets its name on disk too (its folder synced), once.
+    // empty, gets its name on disk too (its folder synced), once that sync
+    // succeeded. A failed sync returns its error: what was written since the
+    // last good sync may be lost, so only writing it again proves anything.
     int sync();
     int resize(qint64 size);
     const QString& path() const { return path_; }
@@ -158,10 +160,16 @@ private:
 // interrupted save leaves the old file as it was.
 //   A kill at any step leaves the old file whole until the rename, the new
 //   one after (and perhaps a temporary the next start removes); a power cut
-//   before it returns leaves the old file or the new one, whole. It returns once the rename is on disk (its folder
-//   synced): the new file then outlives a power cut. Only the folder's own
-//   name in its parent is not synced here: a folder the program makes for its
-//   files is made with makeFolders. Links are followed to the
+//   before it returns leaves the old file or the new one, whole. It returns
+//   done once the rename is on disk (its folder synced): the new file then
+//   outlives a power cut. A sync that fails (the file's or its folder's) is a
+//   failed save, its error returned: the old file stays, or is put back under
+//   its name from the second name it keeps until then (a file the save made
+//   goes again); on a file system without hard links the new file stays,
+//   still answered failed. A folder that cannot be synced at all (EINVAL,
+//   ENOTSUP) counts as synced. Only the folder's own name in its parent is not
+//   synced here: a folder the program makes for its files is made with
+//   makeFolders. Links are followed to the
 // end of their chain (a relative one from its own folder) and the file there
 // is replaced; every link stays a link. A link to nothing, or a chain that
 // loops, is refused (76); so is a file the user may not write (70). The new
@@ -175,8 +183,11 @@ bool entryThere(const QString& path);
 
 // Makes a folder and the folders above it that are missing, each on disk
 // (its parent synced) before the next is made in it, so that files saved in
-// it later cannot be lost with it to a power cut. True when the folder is there.
-bool makeFolders(const QString& folder);
+// it later cannot be lost with it to a power cut. True when the folder is
+// there; a folder whose parent's sync failed is not made (it is removed again,
+// so the next try makes and syncs it anew).
+// `error` gets the error number of what failed.
+bool makeFolders(const QString& folder, int* error = nullptr);
 
 
 // Whether a file name is one of a save's temporary files left behind by an
@@ -195,7 +206,8 @@ int removeLeftoverTemporariesBeside(const QStringList& paths);
 // file it named (a relative one is written from its new place); that file is
 // not touched. A file the user may not write (one the brewer protected) is
 // refused (70) and stays. A move to another device copies the file, checked,
-// before the old one goes. Returns 0 or the error number.
+// before the old one goes. Returns 0 once both folders are synced, or the
+// error number (a failed sync of either: the entry may stand in both places).
 int moveIntoFolder(const QString& path, const QString& folder);
 // Appends to a text file, creating it when missing; a failed append is cut back.
 int appendToFile(const QString& path, const QByteArray& data);

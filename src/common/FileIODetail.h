@@ -21,9 +21,12 @@ bool removeOwnFile(const QString& path);
 int writeErrorNumber();
 int createErrorNumber(const QString& path, int error);
 int lookupErrorNumber(int error);
-// Makes the renames in a folder durable (a folder that cannot be synced still holds them).
-void syncFolder(const QString& folder);
-void syncFolderOf(const QString& path);
+// Makes the renames, removals and names made in a folder durable: 0, or the
+// error number of a failed sync (what the folder holds may then be lost to a
+// power cut: the change that made it has failed). A file system that cannot
+// sync a folder at all (EINVAL, ENOTSUP) keeps its renames all the same: 0.
+[[nodiscard]] int syncFolder(const QString& folder);
+[[nodiscard]] int syncFolderOf(const QString& path);
 // Where a chain of links from `path` ends (see FileIO.cpp).
 int followLinks(const QString& path, QString& end, bool& dangling);
 // The same, or the path itself when its links cannot be followed.

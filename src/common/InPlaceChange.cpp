@@ -161,10 +161,7 @@ Read readJournal(const QByteArray& bytes, QList<JournalFile>& files, QList<Journ
 int removeJournal(const QString& path)
 {
     if (!entryThere(path)) return errNone;
-    if (removeOwnFile(path)) {
-        syncFolderOf(path);
-        return errNone;
-    }
+    if (removeOwnFile(path)) return syncFolderOf(path);
     RandomAccessFile marked(path, 1);
     if (const int e = marked.open(false); e != errNone) return e;
     if (const int e = marked.writeAt(0, kDoneMagic); e != errNone) return e;
@@ -247,21 +244,43 @@ int InPlaceChange::begin()
     }
     // Put in its place whole (through a temporary): a journal at its name that
     // is not whole was damaged after, and is kept, never taken as not written.
-    const int err = saveWholeFile(journalPath_, encodeJournal(files, places));
+    journal_ = encodeJournal(files, places);
+    const int err = saveWholeFile(journalPath_, journal_);
     if (err != errNone && !entryThere(journalPath_)) return err;
-    if (err != errNone) removeJournal(journalPath_);
+    if (err != errNone) (void)removeJournal(journalPath_);
     return err;
+}
+
+int InPlaceChange::putJournalBack()
+{
+    if (entryThere(journalPath_)) return errNone;
+    return saveWholeFile(journalPath_, journal_);
 }
 
 int InPlaceChange::commit()
 {
+    // A try after a failed sync makes the whole change again: the system may
+    // have dropped the writes it could not make while marking them clean, so
+    // a second sync alone could succeed with nothing on disk. The journal a
+    // failed folder sync may not have removed on disk is put back first.
+    if (failedOnce_) {
+        if (const int e = putJournalBack()) return e;
+        for (const Place& p : places_)
+            if (const int e = files_[p.file].file->writeAt(p.offset, p.fresh)) return e;
+    }
+    failedOnce_ = true;
     for (File& f : files_)
         if (const int e = f.file->sync()) return e;
-    return removeJournal(journalPath_);
+    if (const int e = removeJournal(journalPath_)) return e;
+    failedOnce_ = false;
+    return errNone;
 }
 
 int InPlaceChange::rollback()
 {
+    // A commit whose journal removal could not be synced may have left no
+    // journal here: the old bytes are written back only under one.
+    if (const int e = putJournalBack()) return e;
     for (const Place& p : places_)
         if (!p.old.isEmpty())
             if (const int e = files_[p.file].file->writeAt(p.offset, p.old)) return e;

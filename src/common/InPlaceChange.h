@@ -40,6 +40,14 @@
 // had not answered done. Once commit returns, the journal's removal (or its
 // done mark) is on disk with every file it guarded.
 //
+// A sync that fails (a file's, the journal's or its folder's) fails the
+// change, told as a failed write is. A retry makes it whole again (journal,
+// every record, every sync); given up, it is undone: the journal put back if
+// its removal was what failed, the old bytes written back and synced, the
+// journal removed. The next start shows the old records, as does a power cut
+// then (the journal, if it comes back, puts back what was already put back).
+// A folder that cannot be synced at all (EINVAL, ENOTSUP) counts as synced.
+//
 // The judge (undoInPlaceChange). A file is known by its length and its
 // places, each holding its old or its new bytes: what a start reads does not
 // grow with the library. A file that holds them is undone; one that does not
@@ -75,11 +83,13 @@ public:
     // nothing is left behind and the error is returned.
     int begin();
     // Makes the writes durable, then removes the journal (or marks it done)
-    // and makes that durable too (committed): the change is done on disk.
+    // and makes that durable too (committed): the change is done on disk. A
+    // commit tried again after a failure writes every place again first.
     int commit();
     // Puts every protected place back, cuts every file to its old length and
-    // removes the journal (undone). The journal stays when that failed, so
-    // the next start or change tries again.
+    // removes the journal (undone); a journal a failed commit removed is put
+    // back first. The journal stays when that failed, so the next start or
+    // change tries again.
     int rollback();
 
 private:
@@ -95,7 +105,10 @@ private:
         QByteArray fresh;
     };
     int indexOf(RandomAccessFile* file) const;
+    int putJournalBack();
     QString journalPath_;
+    QByteArray journal_;      // as begin put it in place
+    bool failedOnce_ = false; // a commit failed: the next one writes every place again
     QList<File> files_;
     QList<Place> places_;
 };

@@ -46,8 +46,12 @@ QString makeDatedFolder(const QString& base, const QString& stem, int* error)
         const QString folder = QDir(base).filePath(name);
         if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
             // On disk before anything is kept in it: what is moved there
-            // leaves the data for good.
-            syncFolder(base);
+            // leaves the data for good. A folder its parent's sync failed on
+            // is not made, and goes.
+            if (const int err = syncFolder(base); err != errNone) {
+                ::rmdir(QFile::encodeName(folder).constData());
+                return failed(err);
+            }
             return folder;
         }
         // Only a name taken already is passed over: a full disk or a folder
@@ -240,7 +244,9 @@ bool keptAlready(const QString& journal, const QString& base)
             there.st_ino != here.st_ino)
             continue;
         if (!removeOwnFile(journal)) return false;
-        syncFolderOf(journal);
+        // Kept already whatever this sync gives: a name a power cut brings
+        // back is the same file, removed again by the next start.
+        (void)syncFolderOf(journal);
         return true;
     }
     return false;
@@ -377,6 +383,8 @@ QList<UntoldChange> untoldChanges(const QString& backupsFolder, const QString& d
     const QDir base(backupsFolder);
     for (const QString& name : base.entryList({kUnfinishedStem + QLatin1Char('*')}, QDir::Dirs, QDir::Name)) {
         const QString folder = base.filePath(name);
+        // A second name its mark kept while it was replaced, that a power cut brought back.
+        removeLeftoverTemporaries(folder, {kUntoldName});
         Mark m;
         if (!readMark(folder, m)) continue;
         if (!entryThere(QDir(folder).filePath(m.journalName))) {
@@ -398,8 +406,10 @@ QList<UntoldChange> untoldChanges(const QString& backupsFolder, const QString& d
 void forgetUntold(const QString& keptAt)
 {
     if (keptAt.isEmpty()) return;
-    // On disk, so a power cut does not have the change told again.
-    if (removeOwnFile(QDir(keptAt).filePath(kUntoldName))) syncFolder(keptAt);
+    // On disk, so a power cut does not have the change told again. Where the
+    // sync fails the brewer was told all the same; a power cut may have it
+    // told once more, never lost.
+    if (removeOwnFile(QDir(keptAt).filePath(kUntoldName))) (void)syncFolder(keptAt);
 }
 
 } // namespace qv

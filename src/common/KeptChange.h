@@ -24,6 +24,13 @@
 // so a power cut may leave it in both (one file under two names: the next
 // start removes the data's name, keptAlready), never in neither. Once the
 // brewer was told, the mark's removal is on disk: a change is told once.
+// A sync that fails while a change is kept (the folder's name in Backups, the
+// mark, a copy, the journal's move) fails that try as a failed write does:
+// the journal stays in the data for the next try. Two syncs only tidy and are
+// not waited on: the data's second name of a journal kept already, and the
+// mark's removal once the brewer was told (a power cut may then have a change
+// told twice, never lost). A folder that cannot be synced at all (EINVAL,
+// ENOTSUP) counts as synced.
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -472,11 +472,15 @@ bool Judge::byJournal(Journal j)
         }
         asides << it;
     }
-    const auto folderSync = [&items] {
+    // False (told in the outcome) when a folder's sync failed: what moved
+    // there may not be on disk, so the journal stays for the next start.
+    const auto folderSync = [&] {
         QStringList folders;
         for (const Item& it : items) folders << QFileInfo(it.target).absolutePath();
         folders.removeDuplicates();
-        for (const QString& folder : folders) syncFolder(folder);
+        for (const QString& folder : folders)
+            if (const int err = syncFolder(folder); err != errNone) return fail(folder, err);
+        return true;
     };
 
     if (!j.puttingBack && out.problems.isEmpty()) {
@@ -505,7 +509,7 @@ bool Judge::byJournal(Journal j)
             }
         }
         // The moves stand on disk before the journal may go.
-        folderSync();
+        if (!folderSync()) return false;
         if (notWhole) {
             for (const Item& it : items) out.sides.append({it.path, FileSide::New});
             for (const AsideItem& a : asides) out.sides.append({a.from, FileSide::SetAside});
@@ -518,7 +522,10 @@ bool Judge::byJournal(Journal j)
             // plan stands as long as the journal does; one left behind is
             // removed by the next start (finishTransaction), as are the "-old" names.
             if (!removeOwnFile(journal)) return fail(journal, openErrorNumber(journal, true));
-            syncFolderOf(journal);
+            // Not done while its removal may not be on disk. The new set
+            // stands all the same (a journal a power cut brings back finishes
+            // it again at the start): told, as a change the next start finishes.
+            if (const int err = syncFolderOf(journal); err != errNone) return fail(journal, err);
             if (!plan.isEmpty()) removeOwnFile(plan);
         }
         if (keep.isEmpty())
@@ -598,7 +605,7 @@ bool Judge::byJournal(Journal j)
     // What was found of the change is kept, the journal last.
     for (const Item& it : items)
         if (QFileInfo::exists(it.newFile) && !keepFound(it.newFile)) return false;
-    folderSync();
+    if (!folderSync()) return false;
     if (!keepJournal()) return false;
     if (keep.isEmpty())
         for (const Item& it : items) removeOwnFile(it.oldCopy);
@@ -661,8 +668,11 @@ bool Judge::byFiles(const QString& keep, bool earlierJournal)
         anyKnown = anyKnown || it.kind == Waiting || it.kind == Moved;
         items << it;
     }
-    const auto syncFolders = [&items] {
-        for (const Item& it : items) syncFolderOf(it.target);
+    // False (told in the outcome) when a folder's sync failed: the journal stays.
+    const auto syncFolders = [&] {
+        for (const Item& it : items)
+            if (const int err = syncFolderOf(it.target); err != errNone) return fail(it.target, err);
+        return true;
     };
     const auto dropBesideCopies = [&items] {
         for (const Item& it : items)
@@ -688,7 +698,7 @@ bool Judge::byFiles(const QString& keep, bool earlierJournal)
                 !samePath(entry, journal) && !keepFound(entry))
                 return false;
         }
-        syncFolders();
+        if (!syncFolders()) return false;
         if (!keepJournal()) return false;
         dropBesideCopies();
         return true;
@@ -715,7 +725,7 @@ bool Judge::byFiles(const QString& keep, bool earlierJournal)
         }
         for (const Item& it : items)
             if (QFileInfo::exists(it.newFile) && !keepFound(it.newFile)) return false;
-        syncFolders();
+        if (!syncFolders()) return false;
         if (!keepJournal()) return false;
         dropBesideCopies();
         return true;
@@ -973,15 +983,21 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
             return failed(plan, err);
         }
         made << plan;
-        syncFolder(kept.absolutePath());
-        syncFolderOf(kept.absolutePath());
+        folders << kept.absolutePath() << QFileInfo(kept.absolutePath()).absolutePath();
     }
+    // Nothing counts before every copy and new file is on disk with its name.
     folders.removeDuplicates();
-    for (const QString& folder : folders)
-        if (!samePath(folder, dir.absolutePath())) syncFolder(folder);
+    for (const QString& folder : folders) {
+        if (samePath(folder, dir.absolutePath())) continue;
+        if (const int err = syncFolder(folder); err != errNone) {
+            dropMade();
+            return failed(folder, err);
+        }
+    }
     // The journal is the moment the new set counts.
     if (const int err = saveWholeFile(journalPath, text); err != errNone) {
-        // A journal that reached its place (its folder's sync failed) counts.
+        // A journal whose folder's sync failed is taken back by its save; one
+        // still at its place (that could not be taken back) counts.
         if (!entryThere(journalPath)) {
             dropMade();
             return failed(journalPath, err);

@@ -62,6 +62,13 @@
 // synced with their folder (itself on disk in its parent) before its journal:
 // once the new set stands, they are there.
 //
+// A sync that fails is a failed change, its error returned. Before the
+// journal stands: what the change made goes and the old set stays (a journal
+// whose folder sync failed is taken back by its save). After it: the change
+// counts, its error is told, and the journal stays for the next start to
+// finish (a failed sync of the journal's removal leaves the new set too). A
+// folder that cannot be synced at all (EINVAL, ENOTSUP) counts as synced.
+//
 // The judge (finishTransaction). Every file of the change is looked at in
 // every place the change keeps it: the file, its new file beside it, its old
 // copy (beside it, or in the keeping folder), and each entry set aside (in

@@ -468,6 +468,17 @@ InvRow decodeInvEntry(int category, QByteArrayView view, int entry, int16_t fall
     return row;
 }
 
+namespace {
+// One try of a save: the Data folder on disk with its name (made again where
+// an earlier try could not sync it), then the file.
+int saveInDataFolder(const QString& path, const QByteArray& bytes)
+{
+    int err = errNone;
+    if (!makeFolders(paths::dataFolder(), &err)) return err;
+    return saveWholeFile(path, bytes);
+}
+} // namespace
+
 int loadInventoryCategory(int category)
 {
     if (!isInvCategory(category)) return 0;
@@ -478,7 +489,7 @@ int loadInventoryCategory(int category)
     if (!QFile::exists(path)) {
         // A first start has no inventory: an empty category file, header only.
         paths::ensureDataFolders();
-        return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
+        return runWithRetry([&] { return saveInDataFolder(path, encodeInvFileHeader()); }, name, proc);
     }
     FileCopy file;
     if (const int err = runWithRetry([&] { return file.read(path); }, name, proc); err != errNone) return err;
@@ -521,7 +532,7 @@ int saveInventory(int category)
     paths::ensureDataFolders();
     // The numbers the lists hold, not the texts that show them.
     const QByteArray bytes = encodeInventoryFile(category, inventory().rows(category));
-    return runWithRetry([&] { return saveWholeFile(paths::dataFile(name), bytes); }, name,
+    return runWithRetry([&] { return saveInDataFolder(paths::dataFile(name), bytes); }, name,
                         QLatin1String(kSavers[category]));
 }
 

@@ -46,8 +46,11 @@ struct FileSetCopy {
 // leaves the target file as it was, and the next file is copied.
 //   Each copy is a whole-file save, on disk when it is made: a kill or a power
 //   cut leaves each file of the folder whole, old or copied, and every copy
-//   once it has answered. (A backup's folder is made with makeFolders, so it
-//   is not lost with them.)
+//   once it has answered. A copy whose sync (its own or its folder's) failed
+//   is a failed copy: not on disk, told with the rest, so a backup never says
+//   it completed when a power cut could take a copy back. (A backup's folder
+//   is made with makeFolders, so it is not lost with them; one whose parent
+//   could not be synced is not made.)
 FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, const QString& toFolder);
 
 // The journal of a full restore, in the data folder: it names the backup's

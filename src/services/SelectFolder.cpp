@@ -14,13 +14,13 @@ bool isValidNewFolderName(const QString& name)
     return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-bool makeNewFolder(const QString& parent, const QString& name)
+bool makeNewFolder(const QString& parent, const QString& name, int* error)
 {
     if (!isValidNewFolderName(name)) return false;
     QDir dir(parent);
     if (!dir.exists() || dir.exists(name)) return false;
     // On disk with its name: a backup made into it must not vanish with it.
-    return makeFolders(dir.filePath(name));
+    return makeFolders(dir.filePath(name), error);
 }
 
 QString normalFolderPath(const QString& path)

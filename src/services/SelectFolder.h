@@ -20,9 +20,11 @@ using ShowFolderChooser = std::function<QString(const FolderRequest&)>;
 // not blank, no "/" (it would reach into other folders), no NUL, not "." or "..".
 bool isValidNewFolderName(const QString& name);
 
-// Makes the folder `name` inside `parent`. False when the name is not valid,
-// the folder exists already or it could not be made.
-bool makeNewFolder(const QString& parent, const QString& name);
+// Makes the folder `name` inside `parent`, on disk with its name. False when
+// the name is not valid, the folder exists already or it could not be made;
+// `error` then gets the error number of a folder that could not be made (its
+// parent's sync failed: it is not made, and goes again).
+bool makeNewFolder(const QString& parent, const QString& name, int* error = nullptr);
 
 // A folder path as the chooser returns it: absolute, cleaned, without a
 // trailing "/" except for the root.

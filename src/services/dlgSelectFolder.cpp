@@ -5,6 +5,8 @@
 #include "services/ShowHelp.h"
 #include "kit/UiToolBar.h"
 #include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "services/Global.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -88,8 +90,19 @@ dlgSelectFolder::dlgSelectFolder(const FolderRequest& request, QWidget* owner)
          [this] {
              const auto name = platform::prompt().input(QStringLiteral("Enter Folder Name:"),
                                                         QStringLiteral("New Folder"), QStringLiteral("New Folder"));
+             if (!name || name->isEmpty()) return;
+             // A folder that could not be made on disk is told as a failed
+             // write is; Retry makes it anew. A name refused is not.
+             bool made = false;
+             runWithRetry(
+                 [&] {
+                     int err = errNone;
+                     made = makeNewFolder(openPath_, *name, &err);
+                     return err;
+                 },
+                 *name, QStringLiteral("dlgSelectFolder!MakeFolder"));
              // The new folder only joins the list; the open folder stays as it was.
-             if (name && !name->isEmpty() && makeNewFolder(openPath_, *name)) refreshDir1();
+             if (made) refreshDir1();
          }},
     };
     for (const auto& b : tools) {

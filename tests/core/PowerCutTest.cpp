@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace qv;
@@ -63,6 +66,15 @@ std::string described(const Files& files)
 // The data files of Data as they stand.
 Files dataFiles() { return filesUnder(paths::dataRoot(), QStringLiteral("Data"), {QStringLiteral("*.dat")}); }
 
+// The same but those empty: a data file a first save made and put back
+// empty holds as little as none.
+Files nonEmptyDataFiles()
+{
+    Files out = dataFiles();
+    out.removeIf([](const auto& file) { return file.value().isEmpty(); });
+    return out;
+}
+
 QStringList foldersIn(const QString& folder, const QString& stem)
 {
     return QDir(folder).entryList({stem + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -84,6 +96,10 @@ struct Kind {
     // Backups: whatever a start finds after the cut, it keeps it and tells it once.
     bool keeps = false;
     QString refusedRemoval = {}; // a name whose removal the data folder refuses
+    // The change reports its own failures (and offers Retry) through the error reporter.
+    bool tells = false;
+    // What a change answered done may leave besides the new data, whole.
+    Whole doneLeaves = nullptr;
 };
 
 class PowerCutTest : public coretest::CoreTest {
@@ -120,22 +136,29 @@ protected:
         return removeLeftoverSaveFiles();
     }
 
+    // The data before the change (as a start leaves it, unless the change is
+    // that start) and after the change made whole, on the disk of the model.
+    void bothSides(const Kind& kind, PowerCut& disk, Files& old, Files& fresh)
+    {
+        disk.refuse(FileStep::Remove, kind.refusedRemoval);
+        if (!kind.keeps) start();
+        old = kind.state();
+        disk.rewind();
+        resetAllState();
+        EXPECT_TRUE(kind.change()) << kind.name;
+        start();
+        fresh = kind.state();
+        ASSERT_NE(old, fresh) << kind.name << "\n" << described(old);
+    }
+
     // The kind cut after every step, and right after it answered done.
     void cutAtEveryStep(const Kind& kind)
     {
         lay(kind.before);
         PowerCut disk(root());
-        disk.refuse(FileStep::Remove, kind.refusedRemoval);
-        // The data before the change (as a start leaves it, unless the change
-        // is that start) and after the change made whole.
-        if (!kind.keeps) start();
-        const Files old = kind.state();
-        disk.rewind();
-        resetAllState();
-        EXPECT_TRUE(kind.change()) << kind.name;
-        start();
-        const Files fresh = kind.state();
-        ASSERT_NE(old, fresh) << kind.name << "\n" << described(old);
+        Files old, fresh;
+        bothSides(kind, disk, old, fresh);
+        if (::testing::Test::HasFatalFailure()) return;
 
         for (int step = 0;; ++step) {
             SCOPED_TRACE(std::string(kind.name) + ", the power cut after " + std::to_string(step) + " steps");
@@ -174,6 +197,70 @@ protected:
             if (!ended) break;
         }
     }
+
+    // The kind with each sync it makes failing in turn, once with EIO and
+    // once with ENOSPC: the syncs are counted as the change makes them, so a
+    // sync added to it later is failed too. The answer must be what the next
+    // start shows, and what the power cut right after leaves: done, the new
+    // data; not done (told, where the kind tells), the old (or what the kind
+    // counts as whole). A kind that offers Retry is retried once too: the
+    // whole change is made again, and answered done it stays done.
+    void failEachSync(const Kind& kind)
+    {
+        if (kind.keeps) return;
+        lay(kind.before);
+        PowerCut disk(root());
+        Files old, fresh;
+        bothSides(kind, disk, old, fresh);
+        if (::testing::Test::HasFatalFailure()) return;
+        enum class Then { Start, Cut, RetryThenCut };
+        for (const int error : {EIO, ENOSPC}) {
+            for (int sync = 0;; ++sync) {
+                bool failed = true;
+                for (const Then then : {Then::Start, Then::Cut, Then::RetryThenCut}) {
+                    if (then == Then::RetryThenCut && !kind.tells) continue;
+                    SCOPED_TRACE(std::string(kind.name) + ", sync " + std::to_string(sync) + " failing (" +
+                                 std::strerror(error) + ")" +
+                                 (then == Then::Start ? ", then a start" : then == Then::Cut ? ", then the power cut"
+                                                                                              : ", Retry, then the power cut"));
+                    disk.rewind();
+                    resetAllState();
+                    sink.reports.clear();
+                    sink.retries = then == Then::RetryThenCut ? 1 : 0;
+                    disk.failSync(sync, error);
+                    const bool done = kind.change();
+                    failed = disk.syncsTaken() > sync;
+                    sink.retries = 0;
+                    if (!failed) {
+                        // Every sync made: the change has no more to fail.
+                        EXPECT_TRUE(done);
+                        break;
+                    }
+                    if (!done && kind.tells) EXPECT_FALSE(sink.reports.isEmpty()) << "not done, and not told";
+                    if (then == Then::RetryThenCut) EXPECT_TRUE(done) << "Retry did not make the change";
+                    if (then != Then::Start) disk.cut();
+                    const StartRecovery r = start();
+                    EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+                    const Files now = kind.state();
+                    const auto shown = [&] {
+                        return "found:\n" + described(now) + "the old:\n" + described(old) + "the new:\n" + described(fresh);
+                    };
+                    if (done)
+                        EXPECT_TRUE(now == fresh || (kind.doneLeaves && kind.doneLeaves(now, old, fresh)))
+                            << "answered done, but not what the start shows\n" << shown();
+                    else
+                        EXPECT_TRUE(kind.whole ? kind.whole(now, old, fresh) : now == old)
+                            << "answered not done, but not what the start shows\n" << shown();
+                }
+                if (!failed) break;
+            }
+        }
+    }
+
+    std::vector<Kind> recipeKinds();
+    std::vector<Kind> batchLogKinds();
+    std::vector<Kind> fileKinds();
+    std::vector<Kind> restoreKinds();
 };
 
 // ---- the model itself ------------------------------------------------------------------
@@ -232,33 +319,33 @@ TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
         {"a file made, its folder synced, the file not",
          [&] {
              writeAndSync(at("C"), "c", false);
-             fileio::syncFolder(root());
+             ASSERT_EQ(fileio::syncFolder(root()), 0);
          },
          with({{"C", ""}})},
         {"a file made, synced, then its folder",
          [&] {
              writeAndSync(at("C"), "c", true);
-             fileio::syncFolder(root());
+             ASSERT_EQ(fileio::syncFolder(root()), 0);
          },
          with({{"C", "c"}})},
         {"a rename, its folder not synced", [&] { ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0); }, before},
         {"a rename and its folder synced",
          [&] {
              ASSERT_EQ(fileio::renameStep(at("A"), at("C")), 0);
-             fileio::syncFolder(root());
+             ASSERT_EQ(fileio::syncFolder(root()), 0);
          },
          with({{"A", "-"}, {"C", "old a"}})},
         {"a rename into another folder, only that folder synced",
          [&] {
              ASSERT_EQ(fileio::renameStep(at("A"), at("F/A")), 0);
-             fileio::syncFolder(at("F"));
+             ASSERT_EQ(fileio::syncFolder(at("F")), 0);
          },
          with({{"F/A", "old a"}})},
         {"a removal, its folder not synced", [&] { ASSERT_EQ(fileio::removeStep(at("A")), 0); }, before},
         {"a removal and its folder synced",
          [&] {
              ASSERT_EQ(fileio::removeStep(at("A")), 0);
-             fileio::syncFolder(root());
+             ASSERT_EQ(fileio::syncFolder(root()), 0);
          },
          with({{"A", "-"}})},
         {"a folder made, its parent not synced", [&] { ASSERT_TRUE(QDir().mkdir(at("G"))); }, before},
@@ -281,7 +368,7 @@ TEST_F(PowerCutTest, ThePowerCutKeepsWhatWasSyncedAndNothingElse)
     lay({{QStringLiteral("A"), "old a"}});
     PowerCut disk(root());
     ASSERT_EQ(fileio::keepUnderSecondName(at("A"), "old a", at("A2"), {}), 0);
-    fileio::syncFolder(root());
+    ASSERT_EQ(fileio::syncFolder(root()), 0);
     disk.cut();
     struct stat a{}, b{};
     ASSERT_EQ(::stat(QFile::encodeName(at("A")).constData(), &a), 0);
@@ -313,7 +400,7 @@ QByteArray batchLog(int16_t owner, int16_t number)
     return encodeBatchLog(rec);
 }
 
-TEST_F(PowerCutTest, ARecipeAnsweredSavedOrDeletedStaysSoAndOneCutBeforeIsTheOldLibraryOrTheNew)
+std::vector<Kind> PowerCutTest::recipeKinds()
 {
     // Three recipes, and a batch log of the middle one (a delete frees it).
     const Files library = made({{QStringLiteral("Data/QVBatchLog.dat"), batchLog(2, 1) + batchLog(1, 1)}}, [] {
@@ -355,78 +442,110 @@ TEST_F(PowerCutTest, ARecipeAnsweredSavedOrDeletedStaysSoAndOneCutBeforeIsTheOld
         if (!logFreed && now.value(log) != old.value(log)) return false;
         return recipes == newRecipes || (recipes == oldRecipes && !logFreed);
     };
+    // Deleted, its logs freed or (where freeing them failed, told on its own) still the empty slot's.
+    const Whole deletedLogsEither = [](const Files& now, const Files& old, const Files& fresh) {
+        const QString log = QStringLiteral("Data/QVBatchLog.dat");
+        Files recipes = now, newRecipes = fresh;
+        recipes.remove(log);
+        newRecipes.remove(log);
+        return recipes == newRecipes && (now.value(log) == fresh.value(log) || now.value(log) == old.value(log));
+    };
     const QString journal = QStringLiteral("QVRecipe.jnl");
     const Files empty{{QStringLiteral("Data/"), {}}};
-    // A recipe file made empty by a first save put back is a library as empty as none.
-    const auto withoutEmptyFiles = [] {
-        Files out = dataFiles();
-        out.removeIf([](const auto& file) { return file.value().isEmpty(); });
-        return out;
-    };
-    const Kind kinds[] = {
-        {.name = "a new recipe", .before = library, .change = addRecipe},
-        {.name = "a recipe re-saved", .before = library, .change = resave},
-        {.name = "a recipe deleted, its batch log freed", .before = library, .change = remove, .whole = recipeThenLogs},
+    return {
+        {.name = "a new recipe", .before = library, .change = addRecipe, .tells = true},
+        {.name = "a recipe re-saved", .before = library, .change = resave, .tells = true},
+        {.name = "a recipe deleted, its batch log freed", .before = library, .change = remove, .whole = recipeThenLogs,
+         .tells = true, .doneLeaves = deletedLogsEither},
         {.name = "the first recipe of an empty library", .before = empty, .change = addRecipe,
-         .state = withoutEmptyFiles},
+         .state = nonEmptyDataFiles, .tells = true},
         // Where the journal cannot be removed, its done mark commits.
         {.name = "a new recipe, the journal marked done", .before = library, .change = addRecipe,
-         .refusedRemoval = journal},
+         .refusedRemoval = journal, .tells = true},
         {.name = "a recipe re-saved, the journal marked done", .before = library, .change = resave,
-         .refusedRemoval = journal},
+         .refusedRemoval = journal, .tells = true},
         {.name = "a recipe deleted, the journal marked done", .before = library, .change = remove,
-         .whole = recipeThenLogs, .refusedRemoval = journal},
+         .whole = recipeThenLogs, .refusedRemoval = journal, .tells = true, .doneLeaves = deletedLogsEither},
     };
-    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+TEST_F(PowerCutTest, ARecipeAnsweredSavedOrDeletedStaysSoAndOneCutBeforeIsTheOldLibraryOrTheNew)
+{
+    for (const Kind& kind : recipeKinds()) cutAtEveryStep(kind);
 }
 
 // ---- the batch logs ------------------------------------------------------------------
 
-TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
+std::vector<Kind> PowerCutTest::batchLogKinds()
 {
     const Files two{{QStringLiteral("Data/QVBatchLog.dat"), batchLog(1, 1) + batchLog(1, 2)}};
     BatchLogRec changed;
     decodeBatchLog(batchLog(1, 2), changed);
     changed.generalComments = QStringLiteral("Bottled after two weeks");
-    const Kind kinds[] = {
-        {.name = "a log saved again", .before = two, .change = [changed] { return writeBatchLogRecord(2, changed) == 0; }},
-        {.name = "a new log", .before = two, .change = [changed] { return writeBatchLogRecord(3, changed) == 0; }},
+    return {
+        {.name = "a log saved again", .before = two, .change = [changed] { return writeBatchLogRecord(2, changed) == 0; },
+         .tells = true},
+        {.name = "a new log", .before = two, .change = [changed] { return writeBatchLogRecord(3, changed) == 0; },
+         .tells = true},
         // The record a new log takes is looked for first: that scan makes the file.
         {.name = "the first log", .before = {{QStringLiteral("Data/"), {}}},
-         .change = [changed] { return writeBatchLogRecord(findFreeBatchLogRecord(), changed) == 0; }},
-        {.name = "a log deleted", .before = two, .change = [] { return freeBatchLog(1) == 0; }},
+         .change = [changed] { return writeBatchLogRecord(findFreeBatchLogRecord(), changed) == 0; },
+         .state = nonEmptyDataFiles, .tells = true},
+        {.name = "a log deleted", .before = two, .change = [] { return freeBatchLog(1) == 0; }, .tells = true},
     };
-    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
+{
+    for (const Kind& kind : batchLogKinds()) cutAtEveryStep(kind);
 }
 
 // ---- files replaced whole, and sets of them --------------------------------------------
 
-TEST_F(PowerCutTest, AFileOrASetOfFilesAnsweredSavedStaysSo)
+std::vector<Kind> PowerCutTest::fileKinds()
 {
     const Files pair{{QStringLiteral("Data/QVCategory.dat"), "old categories"},
                      {QStringLiteral("Data/QVStyle.dat"), "old styles"},
                      {QStringLiteral("Data/QVInvHops.dat"), "old hops"}};
-    const Kind kinds[] = {
+    return {
         {.name = "a file saved whole", .before = pair,
          .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops") == 0; }},
         {.name = "a file saved whole for the first time", .before = pair,
          .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt") == 0; }},
         {.name = "an inventory list saved on a first start (no Data folder yet)",
-         .before = {}, .change = [] { return saveInventory(0) == 0; }},
+         .before = {}, .change = [] { return saveInventory(0) == 0; }, .tells = true},
+        {.name = "an inventory list saved again", .before = pair, .change = [] { return saveInventory(0) == 0; },
+         .tells = true},
+        // Once its journal stands the pair counts (the next start finishes it).
         {.name = "the style pair", .before = pair,
          .change =
              [] {
+                 bool committed = false;
                  return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
                                     {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
-                                     {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}}) == 0;
+                                     {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}},
+                                    nullptr, &committed) == 0 ||
+                        committed;
              }},
+        // A folder made for the brewer's files, and a file saved in it.
+        {.name = "a folder made", .before = pair,
+         .change =
+             [] {
+                 const QString folder = QDir(paths::dataRoot()).filePath(QStringLiteral("Backups/Made/Here"));
+                 return makeFolders(folder) && saveWholeFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat")), "hops") == 0;
+             },
+         .state = [] { return filesUnder(paths::dataRoot(), QStringLiteral("Backups")); }},
     };
-    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+TEST_F(PowerCutTest, AFileOrASetOfFilesAnsweredSavedStaysSo)
+{
+    for (const Kind& kind : fileKinds()) cutAtEveryStep(kind);
 }
 
 // ---- the restores, and the backups they are made from ------------------------------------
 
-TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackupStaysWhole)
+std::vector<Kind> PowerCutTest::restoreKinds()
 {
     const Files full{{QStringLiteral("Data/QVRecipe.dat"), "old recipes"},
                      {QStringLiteral("Data/QVRItems.dat"), "old items"},
@@ -460,13 +579,19 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
     };
     const QString backup = QStringLiteral("backup");
     const QString dated = QStringLiteral("Backups/Backups of today");
-    const Kind kinds[] = {
+    // The backup's data restored, the batch log saved after it not.
+    const Whole restoredOnly = [](const Files& now, const Files&, const Files& fresh) {
+        Files only = fresh;
+        only[QStringLiteral("Data/QVBatchLog.dat")] = batchLog(1, 1);
+        return now == only;
+    };
+    return {
         {.name = "Restore All", .before = full,
          .change =
              [backup] {
                  return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
                                        paths::backupsFolder())
-                            .error == 0;
+                     .changed();
              },
          .state = restored(databaseFileNames())},
         {.name = "the inventory restore", .before = full,
@@ -474,7 +599,7 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
              [backup] {
                  return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
                                        paths::backupsFolder(), inventoryRestoreSet())
-                            .error == 0;
+                     .changed();
              },
          .state = restored(inventoryFileNames())},
         // A batch log is written in place and syncs its file alone: the
@@ -483,22 +608,20 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
         {.name = "Restore All, then a batch log saved", .before = full,
          .change =
              [backup] {
-                 if (restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
-                                    paths::backupsFolder())
-                         .error != 0)
-                     return false;
+                 // One the next start finishes ends the program first, as the window does.
+                 const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup),
+                                                         paths::dataFolder(), paths::backupsFolder());
+                 if (r.error != 0) return r.changed();
                  BatchLogRec log;
                  log.recipeId = 1;
                  log.batchNumber = 7;
                  return writeBatchLogRecord(1, log) == 0;
              },
          .state = restored(databaseFileNames()),
-         .whole =
-             [](const Files& now, const Files& old, const Files& fresh) {
-                 Files restoredOnly = fresh;
-                 restoredOnly[QStringLiteral("Data/QVBatchLog.dat")] = batchLog(1, 1);
-                 return now == old || now == fresh || now == restoredOnly;
-             }},
+         .whole = [restoredOnly](const Files& now, const Files& old,
+                                 const Files& fresh) { return now == old || now == fresh || restoredOnly(now, old, fresh); },
+         // The restore done (at the next start), its batch log not saved.
+         .doneLeaves = restoredOnly},
         // Into a dated folder made for it, as Backup makes one. Cut before it
         // answered, what it copied is whole.
         {.name = "a backup", .before = full,
@@ -515,7 +638,19 @@ TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackup
                  return true;
              }},
     };
-    for (const Kind& kind : kinds) cutAtEveryStep(kind);
+}
+
+TEST_F(PowerCutTest, ARestoreAnsweredDoneStaysSoWithTheDataAsItWasKeptAndABackupStaysWhole)
+{
+    for (const Kind& kind : restoreKinds()) cutAtEveryStep(kind);
+}
+
+// ---- a sync that fails ---------------------------------------------------------------
+
+TEST_F(PowerCutTest, ASyncThatFailsIsAChangeNotDoneAndTheAnswerIsWhatTheNextStartShows)
+{
+    for (const std::vector<Kind>& kinds : {recipeKinds(), batchLogKinds(), fileKinds(), restoreKinds()})
+        for (const Kind& kind : kinds) failEachSync(kind);
 }
 
 // ---- a start's own keeping of a change ----------------------------------------------------

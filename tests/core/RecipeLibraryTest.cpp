@@ -17,6 +17,7 @@
 #include "core/RecordingSink.h"
 #include "support/SmallLibrary.h"
 #include "support/FullDisk.h"
+#include "support/PowerCut.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QDir>
@@ -264,7 +265,7 @@ TEST_F(RecipeLibraryTest, ImportOutcomesAreToldThroughTheSinkInOrder)
     const QString recipeFileAside = recipeFile + QStringLiteral(".aside");
 
     listen();
-    enum class Fault { None, RecipeFileUnreadable, DiskFull };
+    enum class Fault { None, RecipeFileUnreadable, DiskFull, FolderSyncsFail };
     const struct {
         const char* file;
         Fault fault;
@@ -280,6 +281,8 @@ TEST_F(RecipeLibraryTest, ImportOutcomesAreToldThroughTheSinkInOrder)
          {partly, QStringLiteral("The Recipe cannot be Imported: Path/File access error")}},
         // The store's own report of the failed save comes after it.
         {"boil.qvr", Fault::DiskFull, ImportOutcome::NotStored, {partly, QStringLiteral("The Disk is Full")}},
+        // Stored only once its names are on disk: a data folder that cannot be synced is a failed save.
+        {"porter.qvr", Fault::FolderSyncsFail, ImportOutcome::NotStored, {QStringLiteral("Disk Drive is Not Ready")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " fault " + std::to_string(int(c.fault)));
@@ -297,6 +300,10 @@ TEST_F(RecipeLibraryTest, ImportOutcomesAreToldThroughTheSinkInOrder)
             ASSERT_TRUE(QFile::rename(recipeFileAside, recipeFile));
         } else if (c.fault == Fault::DiskFull) {
             test::FullDisk full(0);
+            outcome = library.importRecipeFile(path);
+        } else if (c.fault == Fault::FolderSyncsFail) {
+            qv::testing::PowerCut disk(paths::dataRoot());
+            disk.refuse(FileStep::Sync, QStringLiteral("/Data"));
             outcome = library.importRecipeFile(path);
         } else {
             outcome = library.importRecipeFile(path);

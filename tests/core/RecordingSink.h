@@ -1,6 +1,6 @@
 #pragma once
 // The error sink the core tests install: keeps what the core reported, and
-// answers a report Cancel, so a retry stops.
+// answers a report Cancel, so a retry stops (or Retry, `retries` times first).
 #include "services/Global.h"
 
 #include <QList>
@@ -14,10 +14,15 @@ public:
     QList<Notice> warnings;
     // The texts of both, in the order the user would read them.
     QStringList told;
+    int retries = 0;
     ReportAnswer report(const ErrorReport& r) override
     {
         reports << r;
         told << r.text;
+        if (retries > 0) {
+            --retries;
+            return ReportAnswer::OK;
+        }
         return ReportAnswer::Cancel;
     }
     void warn(const Notice& n) override

@@ -1,6 +1,7 @@
 #include "services/SelectFolder.h"
 #include "services/dlgSelectFolder.h"
 #include "common/AppPaths.h"
+#include "support/FaultyFiles.h"
 #include "support/QvTest.h"
 
 #include <QAction>
@@ -180,6 +181,27 @@ TEST_F(SelectFolderTest, NewFolderNames)
     }
     EXPECT_EQ(prompt.inputPrompts.first(), QStringLiteral("Enter Folder Name:"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("escape"))));
+}
+
+TEST_F(SelectFolderTest, ANewFolderWhoseNameCouldNotBeSyncedIsNotMadeAndIsTold)
+{
+    dlgSelectFolder dlg(request);
+    const QString name = QStringLiteral("Backups of today");
+    // Cancelled, the folder is not there; Retry makes it anew, its parent synced again.
+    for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::OK}) {
+        SCOPED_TRACE(answer == MsgAnswer::Cancel ? "Cancel" : "Retry");
+        prompt.shown.clear();
+        prompt.inputs = {name};
+        prompt.answers = {answer};
+        qv::testing::failStepOnce(0); // the sync of the open folder, which holds the new one's name
+        button(dlg, "MakeFolder")->trigger();
+        qv::testing::failStepOnce(-1);
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Disk Drive is Not Ready"));
+        const bool made = answer == MsgAnswer::OK;
+        EXPECT_EQ(QFileInfo(QDir(root).filePath(name)).isDir(), made);
+        EXPECT_EQ(subfolderNames(dlg).contains(name), made);
+    }
 }
 
 TEST_F(SelectFolderTest, ADriveThatCannotBeOpenedAsksAndGoesBack)

@@ -101,6 +101,12 @@ void PowerCut::refuse(FileStep kind, const QString& name)
     refusedName_ = name;
 }
 
+void PowerCut::failSync(int sync, int error)
+{
+    failSync_ = sync;
+    failSyncErrno_ = error;
+}
+
 int PowerCut::nextStep(std::optional<FileStep> kind, const QString& path)
 {
     if (ended_) return EIO;
@@ -140,6 +146,16 @@ int PowerCut::sync(int fd, const QString& path, const std::function<int()>&)
     struct stat st{};
     if (::fstat(fd, &st) != 0) return -1;
     const Key key{quint64(st.st_dev), quint64(st.st_ino)};
+    if (syncs_++ == failSync_) {
+        if (S_ISREG(st.st_mode)) {
+            // The file as the disk holds it: its bytes at its last sync, none when never synced.
+            const auto it = files_.find(key);
+            const QByteArray held = it != files_.end() ? it->second.bytes : QByteArray();
+            if (::ftruncate(fd, 0) == 0 && !held.isEmpty()) (void)!::pwrite(fd, held.constData(), size_t(held.size()), 0);
+        }
+        errno = failSyncErrno_;
+        return -1;
+    }
     if (S_ISDIR(st.st_mode)) {
         char at[4096];
         const ssize_t n = ::readlink(procPath(fd).constData(), at, sizeof at - 1);
@@ -240,6 +256,8 @@ void PowerCut::begin()
     taken_ = 0;
     endAt_ = -1;
     ended_ = false;
+    syncs_ = 0;
+    failSync_ = -1;
 }
 
 void PowerCut::release()

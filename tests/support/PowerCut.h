@@ -28,6 +28,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <utility>
@@ -51,6 +52,15 @@ public:
     // Steps of `kind` on a path ending in `name` fail (EIO), as a device that
     // refuses them does; an empty name refuses none.
     void refuse(FileStep kind, const QString& name);
+
+    // The sync numbered `sync` (0 the first since the last cut or rewind)
+    // fails with `error` (EIO, ENOSPC), as a device that could not write
+    // does: nothing of it reaches the disk, and a file's writes since its
+    // last sync are dropped (the system marks them clean without writing
+    // them), so the file reads as the disk holds it and only writing it
+    // again can bring them back. -1 fails none.
+    void failSync(int sync, int error);
+    int syncsTaken() const { return syncs_; }
 
     // The power goes now: the root is rebuilt as the disk holds it, every
     // write and step not synced dropped. What it holds then is on disk, and
@@ -98,6 +108,9 @@ private:
     std::map<Key, Content> firstFiles_;
     int taken_ = 0;
     int endAt_ = -1;
+    int syncs_ = 0;
+    int failSync_ = -1;
+    int failSyncErrno_ = EIO;
     bool ended_ = false;
     FileStep refusedKind_ = FileStep::Remove;
     QString refusedName_;
