@@ -70,14 +70,16 @@ void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt)
 bool boxHoldsNumber(const QLineEdit* box);
 // A command of a window (a menu command, a tool-bar button, a key) leaves no
 // box, so it settles the box the window's focus is in before it takes the
-// window's values: a number box shows what it read (NumericBox::settleTyped).
+// window's values (the kit's gate does so for every route, UiBoxGate.h): a
+// number box shows what it read (NumericBox::settleTyped).
 // False when that box holds a number and its changed text reads as none: the
 // box has said so and keeps the text, selected, to correct, and the command
 // stops there, so that nothing is saved, printed or worked out from a number
 // the brewer did not give.
 bool settleFocusedBox(const QWidget* window);
-// `command`, run only once the window's focused box has settled.
-std::function<void()> afterSettlingBox(const QWidget* window, std::function<void()> command);
+// Whether the box the window's focus is in holds a number and its changed
+// text reads as none (nothing is told or settled).
+bool focusedBoxUnreadable(const QWidget* window);
 
 class NumericBox : public QLineEdit {
     Q_OBJECT
@@ -132,6 +134,8 @@ public:
     // False, the text kept and told as a leave tells it, when the box holds
     // a number and its text reads as none: the command then stops.
     bool settleTyped();
+    // Whether the box holds a number and the text the brewer changed reads as none.
+    bool holdsUnreadableText() const { return unreadable(); }
     // One step up (+1) or down (-1), as a click on the arrows does.
     void stepBy(int direction);
 
