@@ -518,14 +518,20 @@ void frmBatchLog::connectHandlers()
         connect(static_cast<NumericBox*>(e), &NumericBox::left, this, [this, e] { leaveBox(e); });
     const std::pair<QLineEdit*, MashColumn> mashBoxes[] = {
         {txtTime, MashColumn::Time}, {txtTemp, MashColumn::Temp}, {txtInfusion, MashColumn::Infusion}};
+    // A row takes a number only as its whole text reads: never the number a
+    // text being typed begins with ("1..2").
     for (const auto& [e, column] : mashBoxes)
-        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeMashCell(column, t); });
+        connect(e, &QLineEdit::textChanged, this, [this, e, column](const QString& t) {
+            if (boxTextReads(e)) writeMashCell(column, t);
+        });
     const std::pair<QLineEdit*, ReadingColumn> readingBoxes[] = {{txtReadDate, ReadingColumn::Date},
                                                                  {txtReadTemp, ReadingColumn::Temp},
                                                                  {txtReadGravity, ReadingColumn::Gravity},
                                                                  {txtReadNote, ReadingColumn::Note}};
     for (const auto& [e, column] : readingBoxes)
-        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeReadingCell(column, t); });
+        connect(e, &QLineEdit::textChanged, this, [this, e, column](const QString& t) {
+            if (boxTextReads(e)) writeReadingCell(column, t);
+        });
     connect(cboLogStatus, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_) doc_.setStatus(static_cast<int16_t>(i));
     });

@@ -234,6 +234,7 @@ public:
         box->installEventFilter(this);
     }
     bool unreadable() const { return in_ && readsAsNoNumber(box_->text(), entry_, range_); }
+    const std::optional<NumberRange>& range() const { return range_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -265,6 +266,12 @@ private:
     bool in_ = false;
 };
 
+NumberHold* holdOf(const QLineEdit* box)
+{
+    return static_cast<NumberHold*>(
+        box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
+}
+
 } // namespace
 
 void holdNumber(QLineEdit* box, std::optional<NumberRange> range)
@@ -281,7 +288,31 @@ void holdNumber(QLineEdit* box, std::optional<NumberRange> range)
 bool boxHoldsNumber(const QLineEdit* box)
 {
     if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->holdsNumber();
-    return box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly) != nullptr;
+    return holdOf(box) != nullptr;
+}
+
+namespace {
+
+std::optional<NumberRange> rangeOf(const QLineEdit* box)
+{
+    if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->range();
+    const NumberHold* hold = holdOf(box);
+    return hold ? hold->range() : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> boxNumber(const QLineEdit* box)
+{
+    const QString text = box->text();
+    if (trimBlanks(text).isEmpty()) return std::nullopt;
+    const std::optional<NumberRange> range = rangeOf(box);
+    return range ? parseBoxNumber(text, *range) : parseBoxNumber(text);
+}
+
+bool boxTextReads(const QLineEdit* box)
+{
+    return !boxHoldsNumber(box) || trimBlanks(box->text()).isEmpty() || boxNumber(box).has_value();
 }
 
 namespace {
@@ -294,12 +325,6 @@ QLineEdit* focusedBox(const QWidget* window)
     auto* box = window ? qobject_cast<QLineEdit*>(window->focusWidget()) : nullptr;
     if (!box || box->window() != window || !box->isVisible()) return nullptr;
     return box;
-}
-
-NumberHold* holdOf(const QLineEdit* box)
-{
-    return static_cast<NumberHold*>(
-        box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
 }
 
 } // namespace

@@ -68,6 +68,13 @@ void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt)
 // Whether the box holds a number by that rule (a NumericBox that holds one,
 // or a plain box given holdNumber).
 bool boxHoldsNumber(const QLineEdit* box);
+// The number a box gives: its whole text read as one (parseBoxNumber, with
+// the box's range), never the number its text begins with; nothing for an
+// empty box or a text that reads as no number.
+std::optional<double> boxNumber(const QLineEdit* box);
+// Whether the box's text may be taken as it stands: a box that holds no
+// number, an empty one, or one whose whole text reads as a number.
+bool boxTextReads(const QLineEdit* box);
 // A command of a window (a menu command, a tool-bar button, a key) leaves no
 // box, so it settles the box the window's focus is in before it takes the
 // window's values (the kit's gate does so for every route, UiBoxGate.h): a
@@ -106,6 +113,7 @@ public:
     // ("1.050", "1,500") is the reading inside them.
     NumericBox& setRange(NumberRange range);
     bool holdsNumber() const;
+    const std::optional<NumberRange>& range() const { return range_; }
     // Right-aligned text, the usual place for numbers (the default).
     NumericBox& setRightAligned(bool right = true);
     // Fixed width for `characters` digits and the frame.
