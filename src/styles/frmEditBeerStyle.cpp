@@ -215,11 +215,11 @@ void frmEditBeerStyle::cmdAccept_Click()
     for (int k = 1; k <= 2; ++k) {
         const size_t e = static_cast<size_t>(k - 1);
         const size_t b = static_cast<size_t>(k);
-        s.og[e] = boxNumber(txtOG[b]).value_or(0);
-        s.fg[e] = boxNumber(txtFG[b]).value_or(0);
-        s.ibu[e] = boxNumber(txtIBU[b]).value_or(0);
-        s.srm[e] = boxNumber(txtSRM[b]).value_or(0);
-        s.abv[e] = boxNumber(txtABV[b]).value_or(0);
+        s.og[e] = val(txtOG[b]->text());
+        s.fg[e] = val(txtFG[b]->text());
+        s.ibu[e] = val(txtIBU[b]->text());
+        s.srm[e] = val(txtSRM[b]->text());
+        s.abv[e] = val(txtABV[b]->text());
     }
     s.styleSource = styleSourceChoice;
     const QString comment = trimBlanks(txtComments->toPlainText());

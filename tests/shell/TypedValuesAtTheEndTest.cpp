@@ -21,6 +21,7 @@
 #include "recipe/dlgScale.h"
 #include "recipe/frmRecipe.h"
 #include "recipe/frmUnitMashData.h"
+#include "services/DatabaseBackup.h"
 #include "services/dlgSelectFolder.h"
 #include "kit/UiForm.h"
 #include "kit/UiTypedValues.h"
@@ -35,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -51,7 +53,7 @@ using namespace qv::test;
 
 namespace {
 
-enum class Request { FileExit, MainWindowClose, CloseEveryWindow, LogOut, BackupAll };
+enum class Request { FileExit, MainWindowClose, CloseEveryWindow, LogOut, BackupAll, RestoreAll };
 
 const char* requestName(Request r)
 {
@@ -61,6 +63,7 @@ const char* requestName(Request r)
     case Request::CloseEveryWindow: return "CloseEveryWindow";
     case Request::LogOut: return "LogOut";
     case Request::BackupAll: return "BackupAll";
+    case Request::RestoreAll: return "RestoreAll";
     }
     return "";
 }
@@ -246,6 +249,14 @@ protected:
         }
         case Request::LogOut: programEnd::logOut(session); break;
         case Request::BackupAll: mainForm->mnuFileBackupDB->trigger(); break;
+        case Request::RestoreAll: {
+            // From a backup made earlier, which the folder chooser proposes.
+            const QString earlier = QDir(paths::backupsFolder()).filePath(QStringLiteral("2026-12-01"));
+            for (const QString& name : databaseFileNames()) writeFile(QDir(earlier).filePath(name), "saved");
+            settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), earlier);
+            mainForm->mnuFileRestoreDB->trigger();
+            break;
+        }
         }
     }
 
@@ -462,7 +473,7 @@ TEST_F(QuestionBoxAtLogOutTest, TheLogOutIsCancelledAndTheProgramGoesOn)
 namespace {
 
 // A number typed into a dialog's box that the box cannot read, met by the
-// program's end or by Backup All: the dialog asks whether to keep its
+// program's end, Backup All or Restore All: the dialog asks whether to keep its
 // values, and Yes, as its OK would, takes no number its box cannot read:
 // the brewer is told, the dialog stays with the text selected to correct,
 // nothing is stored and what asked is called off. Corrected, the same
@@ -520,7 +531,7 @@ TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
             queueRequest();
         } else if (step == Step::Requested) {
             if (!prompt.texts().contains(told) || programEnd::underWay() || modal != dialog) return;
-            EXPECT_EQ(prompt.texts().value(0), question);
+            EXPECT_TRUE(prompt.texts().contains(question));
             EXPECT_EQ(prompt.texts().count(told), 1);
             EXPECT_FALSE(prompt.texts().contains(backupDone)) << "the backup was called off";
             ASSERT_TRUE(dialog);
@@ -541,6 +552,7 @@ TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
     watch.start();
     d.open(main);
     if (backup) EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.texts().contains(backupDone); }, 5000));
+    else if (GetParam().request == Request::RestoreAll) EXPECT_TRUE(QTest::qWaitFor([&] { return dataRestored; }, 5000));
     else EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
     watch.stop();
     ASSERT_EQ(step, Step::Corrected) << prompt.texts().join(u'|').toStdString();
@@ -555,7 +567,8 @@ std::vector<EndCase> unreadableCases()
         // The dialogs whose box of the case holds a number.
         if (QStringList{QStringLiteral("Scale"), QStringLiteral("InventoryChange"), QStringLiteral("WaterManagement")}
                 .contains(QLatin1String(d.name)))
-            for (Request r : {Request::FileExit, Request::BackupAll}) cases.push_back({d, r, MsgAnswer::Yes});
+            for (Request r : {Request::FileExit, Request::BackupAll, Request::RestoreAll})
+                cases.push_back({d, r, MsgAnswer::Yes});
     }
     return cases;
 }
