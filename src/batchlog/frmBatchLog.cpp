@@ -149,8 +149,8 @@ void frmBatchLog::buildMenus()
     QAction* search = mnuHelp->addAction(QStringLiteral("&Search for Help On..."));
 
     connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
-    connect(mnuFilePrint[0], &QAction::triggered, this, afterSettlingBox(this, [this] { mnuFilePrint_Click(0); }));
-    connect(mnuFilePrint[1], &QAction::triggered, this, afterSettlingBox(this, [this] { mnuFilePrint_Click(1); }));
+    connectCommand(mnuFilePrint[0], this, [this] { mnuFilePrint_Click(0); });
+    connectCommand(mnuFilePrint[1], this, [this] { mnuFilePrint_Click(1); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
     connect(mnuEditComments, &QAction::triggered, this, [this] { mnuEditComments_Click(); });
     connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), hcBatchLog); });
@@ -170,8 +170,8 @@ void frmBatchLog::buildToolBar()
         const char* tip;
         std::function<void()> handler;
     } tools[] = {{"Save", "Save Batch Log", [this] { mnuFileSave_Click(); }},
-                 {"Print", "Print Batch Log", afterSettlingBox(this, [this] { mnuFilePrint_Click(1); })},
-                 {"Preview", "Print Preview", afterSettlingBox(this, [this] { mnuFilePrint_Click(0); })},
+                 {"Print", "Print Batch Log", [this] { mnuFilePrint_Click(1); }},
+                 {"Preview", "Print Preview", [this] { mnuFilePrint_Click(0); }},
                  {"Comments", "Add Comments", [this] { mnuEditComments_Click(); }},
                  {"Close", "Close", [this] { mnuFileClose_Click(); }},
                  {"Help", "Help", [] { showHelpContext(paths::helpFilePath(), hcBatchLog); }}};
@@ -518,14 +518,20 @@ void frmBatchLog::connectHandlers()
         connect(static_cast<NumericBox*>(e), &NumericBox::left, this, [this, e] { leaveBox(e); });
     const std::pair<QLineEdit*, MashColumn> mashBoxes[] = {
         {txtTime, MashColumn::Time}, {txtTemp, MashColumn::Temp}, {txtInfusion, MashColumn::Infusion}};
+    // A row takes a number only as its whole text reads: never the number a
+    // text being typed begins with ("1..2").
     for (const auto& [e, column] : mashBoxes)
-        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeMashCell(column, t); });
+        connect(e, &QLineEdit::textChanged, this, [this, e, column](const QString& t) {
+            if (boxTextReads(e)) writeMashCell(column, t);
+        });
     const std::pair<QLineEdit*, ReadingColumn> readingBoxes[] = {{txtReadDate, ReadingColumn::Date},
                                                                  {txtReadTemp, ReadingColumn::Temp},
                                                                  {txtReadGravity, ReadingColumn::Gravity},
                                                                  {txtReadNote, ReadingColumn::Note}};
     for (const auto& [e, column] : readingBoxes)
-        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeReadingCell(column, t); });
+        connect(e, &QLineEdit::textChanged, this, [this, e, column](const QString& t) {
+            if (boxTextReads(e)) writeReadingCell(column, t);
+        });
     connect(cboLogStatus, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_) doc_.setStatus(static_cast<int16_t>(i));
     });

@@ -187,13 +187,12 @@ void frmAdvMaltFormulator::buildMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelpContent = help->addAction(QStringLiteral("Contents..."));
 
-    // A command that takes the formulation settles the box being typed in first.
-    connect(mnuFileExport, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuFileExport_Click(); }));
+    connectCommand(mnuFileExport, this, [this] { mnuFileExport_Click(); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
-    connect(mnuEditAdd, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuEditAdd_Click(); }));
-    connect(mnuEditDelete, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuEditDelete_Click(); }));
-    connect(mnuComputeOG, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuComputeOG_Click(); }));
-    connect(mnuComputeOGColor, &QAction::triggered, this, afterSettlingBox(this, [this] { mnuComputeOGColor_Click(); }));
+    connectCommand(mnuEditAdd, this, [this] { mnuEditAdd_Click(); });
+    connectCommand(mnuEditDelete, this, [this] { mnuEditDelete_Click(); });
+    connectCommand(mnuComputeOG, this, [this] { mnuComputeOG_Click(); });
+    connectCommand(mnuComputeOGColor, this, [this] { mnuComputeOGColor_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(mnuComputeResolution[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { mnuComputeResolution_Click(i); });
@@ -228,10 +227,7 @@ void frmAdvMaltFormulator::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        // As their menu commands, those that take the formulation settle the box being typed in first.
-        const bool takesValues = key != QLatin1String("Close") && key != QLatin1String("Help");
-        addToolButton(tbToolBar, key, icons_.value(key), QString::fromLatin1(b.tip), toolButtons,
-                      takesValues ? afterSettlingBox(this, b.handler) : b.handler);
+        addToolButton(tbToolBar, key, icons_.value(key), QString::fromLatin1(b.tip), toolButtons, b.handler);
     }
 }
 

@@ -104,7 +104,7 @@ void dlgAddToShopLst::OKButton_Click()
     const UnitCost unitCost = shownCost ? UnitCost{*shownCost, costDigits_}
                                         : UnitCost{parseBoxNumber(cost).value_or(readCurrency(cost))};
     const QString refused = frmShoppingLst::instance()->addItem(
-        itemCategory, txtItem->text(), qtyShown_.unchanged(txtQty).value_or(boxValue(txtQty->text())),
+        itemCategory, txtItem->text(), qtyShown_.unchanged(txtQty).value_or(boxNumber(txtQty).value_or(0)),
         chkAddToItem->isChecked(), lblUnits->text(), unitCost);
     if (!refused.isEmpty()) {
         // The entry stays as it is; the brewer hears why.

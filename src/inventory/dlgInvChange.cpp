@@ -127,9 +127,9 @@ void dlgInvChange::OKButton_Click()
     if (optDelta[2]->isChecked())
         delta_ = kInvQtySetToZero;
     else if (optDelta[1]->isChecked())
-        delta_ = -boxValue(txtQty->text());
+        delta_ = -boxNumber(txtQty).value_or(0);
     else
-        delta_ = boxValue(txtQty->text());
+        delta_ = boxNumber(txtQty).value_or(0);
     accept();
 }
 

@@ -191,9 +191,8 @@ void frmInventory::fitChangedRows(int category, int row)
 
 void frmInventory::buildMenus()
 {
-    // A command settles the box being typed in first (help needs no values).
     auto add = [this](QMenu* m, const QString& text, std::function<void()> handler) {
-        return addMenuCommand(m, text, this, afterSettlingBox(this, std::move(handler)));
+        return addMenuCommand(m, text, this, std::move(handler));
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileBackup = add(file, QStringLiteral("&Backup Inventory"), [this] { mnuFileBackup_Click(); });
@@ -264,7 +263,7 @@ void frmInventory::buildToolBar()
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
         addToolButton(tbToolBar, key, toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip), toolButtons,
-                      key == QLatin1String("Help") ? b.handler : afterSettlingBox(this, b.handler));
+                      b.handler);
         if (b.separatorAfter) tbToolBar->addSeparator();
     }
     toolButtons.value(QStringLiteral("Delete"))->setEnabled(false);
@@ -1038,12 +1037,7 @@ void frmInventory::findItemClick(int list) { lvInventory_Click(list); }
 
 void frmInventory::closeEvent(QCloseEvent* e)
 {
-    // The inventory is saved as it closes: a number being typed that its box
-    // cannot read keeps the window open to correct it.
-    if (!settleFocusedBox(this)) {
-        e->ignore();
-        return;
-    }
+    // Saved as it closes: the kit's gate has read the box being typed in.
     saveCurrentCategory();
     auto& store = platform::settings();
     // A tab never shown keeps the width its fitted list would have had.

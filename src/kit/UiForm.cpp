@@ -454,14 +454,14 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
     QList<QPointer<QObject>> order;
     QList<QPointer<QObject>> rest;
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        // Every window that is to close settles its box first, as its own
+        // close would: one whose box cannot read a number stays for the
+        // correction, and so does everything else, the end called off.
+        if (why != SettleFor::DataBackup && !boxesRead(*it)) return false;
         auto* work = dynamic_cast<UnsavedWork*>(*it);
         if (!work) continue;
-        if (why == SettleFor::Closing && work->savedAtItsClose()) {
-            // It saves as it closes, unasked: a number its box cannot read
-            // would stop its close and leave its work unsaved.
-            if (!boxesRead(*it)) return false;
-            continue;
-        }
+        // It saves as it closes, unasked (its box is read above).
+        if (why == SettleFor::Closing && work->savedAtItsClose()) continue;
         if (why == SettleFor::DataBackup && !work->keptInDataFiles()) continue;
         (work->savesIntoOtherWork() ? order : rest).append(*it);
     }

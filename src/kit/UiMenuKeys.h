@@ -3,6 +3,7 @@
 // control of the window (a tab, a button) carries the same key: the menu bar's
 // keys come first, as brewers know them from their desktop.
 #include "common/Links.h"
+#include "kit/UiBoxGate.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QString>
 #include <functional>
+#include <type_traits>
 
 class QDialog;
 class QMainWindow;
@@ -47,15 +49,29 @@ void onlyDefaultButtonTakesEnter(QDialog* dialog);
 // (its own, as the program has always had it) stays.
 void giveStandardKey(QAction* command, QKeySequence::StandardKey key);
 
-// Adds a command to a menu that calls handler (a member function of receiver,
-// or any callable living as long as receiver) when chosen.
+// Connects a command to handler (a member function of receiver, or any
+// callable living as long as receiver),
+// which runs once the window's box has settled (commandMayRun).
+template <class Receiver, class Handler>
+void connectCommand(QAction* a, Receiver* receiver, Handler handler)
+{
+    QObject::connect(a, &QAction::triggered, receiver, [a, receiver, handler = std::move(handler)] {
+        if (!commandMayRun(a)) return;
+        if constexpr (std::is_invocable_v<Handler, Receiver*>)
+            std::invoke(handler, receiver);
+        else
+            handler();
+    });
+}
+
+// Adds a command to a menu that calls handler (as connectCommand) when chosen, once the window's box has settled (commandMayRun).
 template <class Receiver, class Handler>
 QAction* addMenuCommand(QMenu* menu, const QString& text, Receiver* receiver, Handler handler,
                         const QKeySequence& key = {})
 {
     QAction* a = menu->addAction(text);
     if (!key.isEmpty()) a->setShortcut(key);
-    QObject::connect(a, &QAction::triggered, receiver, handler);
+    connectCommand(a, receiver, std::move(handler));
     return a;
 }
 

@@ -1,5 +1,6 @@
 #include "kit/UiNumericBox.h"
 #include "kit/UiForm.h"
+#include "kit/UiBoxGate.h"
 #include "kit/UiBoxNumber.h"
 #include "kit/UiUpDown.h"
 #include "kit/UiShowWindow.h"
@@ -55,6 +56,7 @@ bool dateKeyFilter(int& keyAscii)
 
 NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent)
 {
+    installBoxGate();
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A text the program puts in ends with the cursor, which would show its
     // end where it is longer than the box; what the user types stays as typed.
@@ -232,6 +234,7 @@ public:
         box->installEventFilter(this);
     }
     bool unreadable() const { return in_ && readsAsNoNumber(box_->text(), entry_, range_); }
+    const std::optional<NumberRange>& range() const { return range_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -263,10 +266,17 @@ private:
     bool in_ = false;
 };
 
+NumberHold* holdOf(const QLineEdit* box)
+{
+    return static_cast<NumberHold*>(
+        box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
+}
+
 } // namespace
 
 void holdNumber(QLineEdit* box, std::optional<NumberRange> range)
 {
+    installBoxGate();
     if (auto* n = qobject_cast<NumericBox*>(box)) {
         n->setHoldsNumber();
         if (range) n->setRange(*range);
@@ -278,33 +288,72 @@ void holdNumber(QLineEdit* box, std::optional<NumberRange> range)
 bool boxHoldsNumber(const QLineEdit* box)
 {
     if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->holdsNumber();
-    return box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly) != nullptr;
+    return holdOf(box) != nullptr;
+}
+
+namespace {
+
+std::optional<NumberRange> rangeOf(const QLineEdit* box)
+{
+    if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->range();
+    const NumberHold* hold = holdOf(box);
+    return hold ? hold->range() : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> boxNumber(const QLineEdit* box)
+{
+    const QString text = box->text();
+    if (trimBlanks(text).isEmpty()) return std::nullopt;
+    const std::optional<NumberRange> range = rangeOf(box);
+    return range ? parseBoxNumber(text, *range) : parseBoxNumber(text);
+}
+
+bool boxTextReads(const QLineEdit* box)
+{
+    return !boxHoldsNumber(box) || trimBlanks(box->text()).isEmpty() || boxNumber(box).has_value();
+}
+
+namespace {
+
+// The box the window's focus is in, or comes back to when the window is
+// active again (a menu or another window may have it now). A box not on the
+// screen has nothing the brewer could correct.
+QLineEdit* focusedBox(const QWidget* window)
+{
+    auto* box = window ? qobject_cast<QLineEdit*>(window->focusWidget()) : nullptr;
+    if (!box || box->window() != window || !box->isVisible()) return nullptr;
+    return box;
+}
+
+} // namespace
+
+bool focusedBoxUnreadable(const QWidget* window)
+{
+    QLineEdit* box = focusedBox(window);
+    if (!box) return false;
+    if (auto* n = qobject_cast<NumericBox*>(box)) return n->holdsUnreadableText();
+    const NumberHold* hold = holdOf(box);
+    return hold && hold->unreadable();
 }
 
 bool settleFocusedBox(const QWidget* window)
 {
-    // The box the window's focus is in, or comes back to when the window is
-    // active again (a menu or another window may have it now).
-    auto* box = window ? qobject_cast<QLineEdit*>(window->focusWidget()) : nullptr;
-    // A box not on the screen has nothing the brewer could correct.
-    if (!box || box->window() != window || !box->isVisible()) return true;
+    QLineEdit* box = focusedBox(window);
+    if (!box) return true;
+    // A refused move has its message on the way: it is told once.
+    if (box->property(kTelling).toBool() && focusedBoxUnreadable(window)) {
+        box->selectAll();
+        return false;
+    }
     if (auto* n = qobject_cast<NumericBox*>(box)) return n->settleTyped();
-    auto* hold =
-        static_cast<NumberHold*>(box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
+    const NumberHold* hold = holdOf(box);
     if (!hold || !hold->unreadable()) return true;
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     tellUnreadableNumber(box);
     return false;
-}
-
-std::function<void()> afterSettlingBox(const QWidget* window, std::function<void()> command)
-{
-    QPointer<const QWidget> w(window);
-    return [w, command = std::move(command)] {
-        if (w && !settleFocusedBox(w)) return;
-        command();
-    };
 }
 
 void NumericBox::keepForCorrection(Qt::FocusReason reason)
@@ -384,7 +433,8 @@ bool NumericBox::settleTyped()
         }
         return false;
     }
-    editing_ = false;
+    // The brewer is still in the box: what is typed from here on is judged
+    // from the settled text.
     applyLeaveFormat();
     entryText_ = text();
     return true;

@@ -68,16 +68,25 @@ void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt)
 // Whether the box holds a number by that rule (a NumericBox that holds one,
 // or a plain box given holdNumber).
 bool boxHoldsNumber(const QLineEdit* box);
+// The number a box gives: its whole text read as one (parseBoxNumber, with
+// the box's range), never the number its text begins with; nothing for an
+// empty box or a text that reads as no number.
+std::optional<double> boxNumber(const QLineEdit* box);
+// Whether the box's text may be taken as it stands: a box that holds no
+// number, an empty one, or one whose whole text reads as a number.
+bool boxTextReads(const QLineEdit* box);
 // A command of a window (a menu command, a tool-bar button, a key) leaves no
 // box, so it settles the box the window's focus is in before it takes the
-// window's values: a number box shows what it read (NumericBox::settleTyped).
+// window's values (the kit's gate does so for every route, UiBoxGate.h): a
+// number box shows what it read (NumericBox::settleTyped).
 // False when that box holds a number and its changed text reads as none: the
 // box has said so and keeps the text, selected, to correct, and the command
 // stops there, so that nothing is saved, printed or worked out from a number
 // the brewer did not give.
 bool settleFocusedBox(const QWidget* window);
-// `command`, run only once the window's focused box has settled.
-std::function<void()> afterSettlingBox(const QWidget* window, std::function<void()> command);
+// Whether the box the window's focus is in holds a number and its changed
+// text reads as none (nothing is told or settled).
+bool focusedBoxUnreadable(const QWidget* window);
 
 class NumericBox : public QLineEdit {
     Q_OBJECT
@@ -104,6 +113,7 @@ public:
     // ("1.050", "1,500") is the reading inside them.
     NumericBox& setRange(NumberRange range);
     bool holdsNumber() const;
+    const std::optional<NumberRange>& range() const { return range_; }
     // Right-aligned text, the usual place for numbers (the default).
     NumericBox& setRightAligned(bool right = true);
     // Fixed width for `characters` digits and the frame.
@@ -132,6 +142,8 @@ public:
     // False, the text kept and told as a leave tells it, when the box holds
     // a number and its text reads as none: the command then stops.
     bool settleTyped();
+    // Whether the box holds a number and the text the brewer changed reads as none.
+    bool holdsUnreadableText() const { return unreadable(); }
     // One step up (+1) or down (-1), as a click on the arrows does.
     void stepBy(int direction);
 

@@ -1,4 +1,5 @@
 #include "kit/UiToolBar.h"
+#include "kit/UiBoxGate.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -24,7 +25,11 @@ QAction* addToolButton(QToolBar* bar, const QString& key, const QIcon& icon, con
     a->setToolTip(tip);
     a->setData(key);
     buttons.insert(key, a);
-    if (handler) QObject::connect(a, &QAction::triggered, bar, [handler = std::move(handler)] { handler(); });
+    // A button takes the window's values as its box gives them.
+    if (handler)
+        QObject::connect(a, &QAction::triggered, bar, [a, handler = std::move(handler)] {
+            if (commandMayRun(a)) handler();
+        });
     return a;
 }
 

@@ -1,5 +1,6 @@
 #include "kit/UiTypedValues.h"
 #include "kit/UiForm.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiUpDown.h"
 #include "platform/Platform.h"
 
@@ -94,7 +95,9 @@ KeepAnswer askToKeepTypedValues(QDialog* dialog, TypedValues* values)
     // Gone while the box waited: nothing of it is left to keep.
     if (!guard) return KeepAnswer::Kept;
     if (a == MsgAnswer::No) return KeepAnswer::NotKept;
-    if (a == MsgAnswer::Yes) {
+    // Yes keeps them as the OK does, and as the OK takes no number its box
+    // cannot read: the box tells, and the dialog stays for the correction.
+    if (a == MsgAnswer::Yes && settleFocusedBox(dialog)) {
         values->keepTypedValues();
         if (!guard || !guard->isVisible()) return KeepAnswer::Kept;
     }

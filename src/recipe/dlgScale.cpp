@@ -145,7 +145,7 @@ void dlgScale::cboVolume_Click()
     updating = false;
 }
 
-double dlgScale::volume() const { return volume_.unchanged(txtVolume).value_or(boxValue(txtVolume->text())); }
+double dlgScale::volume() const { return volume_.unchanged(txtVolume).value_or(boxNumber(txtVolume).value_or(0)); }
 
 void dlgScale::OKButton_Click()
 {

@@ -25,6 +25,7 @@
 #include "recipe/frmUnitMashData.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
+#include "kit/UiMenuKeys.h"
 #include "kit/UiNumericBox.h"
 
 #include <QAction>
@@ -78,12 +79,10 @@ void frmRecipe::connectWindowCommands()
         {mnuQtyPrevQtr, &frmRecipe::mnuQtyPrevQtr_Click},
         {mnuQtyPrevTenth, &frmRecipe::mnuQtyPrevTenth_Click},
     };
-    // Each takes the recipe as the boxes give it: the box being typed in settles first.
     for (const auto& [action, handler] : commands)
-        connect(action, &QAction::triggered, this, afterSettlingBox(this, [this, handler = handler] { (this->*handler)(); }));
+        connectCommand(action, this, [this, handler = handler] { (this->*handler)(); });
     for (int i = 0; i < 2; ++i)
-        connect(mnuFilePrint[static_cast<size_t>(i)], &QAction::triggered, this,
-                afterSettlingBox(this, [this, i] { mnuFilePrint_Click(i); }));
+        connectCommand(mnuFilePrint[static_cast<size_t>(i)], this, [this, i] { mnuFilePrint_Click(i); });
 }
 
 // ---------------------------------------------------------------------------

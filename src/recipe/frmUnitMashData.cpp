@@ -191,11 +191,11 @@ void frmUnitMashData::gatherInto(UnitMashData& r)
     storeIndex(cboMashType, r.mashType);
     // Without a mash there is no efficiency to read; the recipe keeps the default
     // one, ready for a mash type chosen later.
-    r.mashEfficiency = r.mashType == 0 ? defaultSettings.MashEff : val(txtMashEfficiency->text());
+    r.mashEfficiency = r.mashType == 0 ? defaultSettings.MashEff : boxNumber(txtMashEfficiency).value_or(0);
 
     const double longestHopBoil = getMaxBoilTime(currentRecipe().grid());
     // A box without a number keeps the recipe's boil time.
-    const double boil = holdsNumber(txtBoilTime->text()) ? val(txtBoilTime->text()) : r.boilTime;
+    const double boil = boxNumber(txtBoilTime).value_or(r.boilTime);
     if (boil >= longestHopBoil) {
         r.boilTime = boil;
     } else {

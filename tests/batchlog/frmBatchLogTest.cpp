@@ -363,6 +363,57 @@ TEST_F(frmBatchLogTest, SaveWaitsForABoxItCannotRead)
     f->hide();
 }
 
+// A reading's gravity its box cannot read: Add Today's Reading by its key
+// and Save by its key take none of it, and the reading's row never holds
+// the number the text begins with; corrected, the gravity is saved.
+TEST_F(frmBatchLogTest, AReadingTakesItsGravityOnlyAsItsWholeTextReads)
+{
+    frmBatchLog* f = startNew();
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->cmdToday_Click();
+    QApplication::processEvents();
+    QLineEdit* box = f->txtReadGravity;
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(box, QStringLiteral("1..2"));
+    const auto rowGravity = [] { return batchLog().readingRows().cellText(0, static_cast<int>(ReadingColumn::Gravity)); };
+    EXPECT_TRUE(rowGravity().isEmpty() || parseBoxNumber(rowGravity())) << rowGravity().toStdString();
+    EXPECT_NE(rowGravity(), "1..2");
+    const QString told = unreadableNumberMessage(QStringLiteral("1..2"));
+    const struct {
+        const char* route;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    } routes[] = {{"Add Today's Reading", Qt::Key_T, Qt::AltModifier}, {"Save", Qt::Key_S, Qt::ControlModifier}};
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        prompt.shown.clear();
+        QTest::keyClick(box, r.key, r.modifier);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join(u'|').toStdString();
+        EXPECT_EQ(prompt.last().text, told);
+        EXPECT_EQ(box->text(), "1..2");
+        EXPECT_EQ(box->selectedText(), "1..2");
+        EXPECT_EQ(batchLog().readingRows().rowCount(), 1);
+        EXPECT_TRUE(batchLog().isNew()) << "nothing saved";
+    }
+
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("1.012"));
+    EXPECT_EQ(rowGravity(), "1.012");
+    prompt.shown.clear();
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(u'|').toStdString();
+    ASSERT_FALSE(batchLog().isNew());
+    BatchLogRec back;
+    ASSERT_TRUE(readBatchLogRecord(1, back));
+    EXPECT_EQ(back.readingCount, 1);
+    EXPECT_EQ(back.readingGravity[1], 1.012); // the first reading
+    f->hide();
+}
+
 TEST_F(frmBatchLogTest, MetricLogCorrectsCelsiusReadings)
 {
     currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeUnitType = 1; });

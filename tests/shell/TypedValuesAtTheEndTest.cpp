@@ -21,6 +21,8 @@
 #include "recipe/dlgScale.h"
 #include "recipe/frmRecipe.h"
 #include "recipe/frmUnitMashData.h"
+#include "services/DatabaseBackup.h"
+#include "services/dlgSelectFolder.h"
 #include "kit/UiForm.h"
 #include "kit/UiTypedValues.h"
 #include "preferences/Preferences.h"
@@ -34,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,7 +53,7 @@ using namespace qv::test;
 
 namespace {
 
-enum class Request { FileExit, MainWindowClose, CloseEveryWindow, LogOut };
+enum class Request { FileExit, MainWindowClose, CloseEveryWindow, LogOut, BackupAll, RestoreAll };
 
 const char* requestName(Request r)
 {
@@ -59,6 +62,8 @@ const char* requestName(Request r)
     case Request::MainWindowClose: return "MainWindowClose";
     case Request::CloseEveryWindow: return "CloseEveryWindow";
     case Request::LogOut: return "LogOut";
+    case Request::BackupAll: return "BackupAll";
+    case Request::RestoreAll: return "RestoreAll";
     }
     return "";
 }
@@ -243,6 +248,15 @@ protected:
             break;
         }
         case Request::LogOut: programEnd::logOut(session); break;
+        case Request::BackupAll: mainForm->mnuFileBackupDB->trigger(); break;
+        case Request::RestoreAll: {
+            // From a backup made earlier, which the folder chooser proposes.
+            const QString earlier = QDir(paths::backupsFolder()).filePath(QStringLiteral("2026-12-01"));
+            for (const QString& name : databaseFileNames()) writeFile(QDir(earlier).filePath(name), "saved");
+            settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), earlier);
+            mainForm->mnuFileRestoreDB->trigger();
+            break;
+        }
         }
     }
 
@@ -453,5 +467,115 @@ TEST_F(QuestionBoxAtLogOutTest, TheLogOutIsCancelledAndTheProgramGoesOn)
     ASSERT_TRUE(findForm<frmRecipe>());
     EXPECT_TRUE(currentRecipe().isChanged());
 }
+
+} // namespace
+
+namespace {
+
+// A number typed into a dialog's box that the box cannot read, met by the
+// program's end, Backup All or Restore All: the dialog asks whether to keep its
+// values, and Yes, as its OK would, takes no number its box cannot read:
+// the brewer is told, the dialog stays with the text selected to correct,
+// nothing is stored and what asked is called off. Corrected, the same
+// request keeps the value.
+class UnreadableTypedValueTest : public TypedValuesAtTheEndTest {};
+
+TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
+{
+    const TypedDialog& d = GetParam().dialog;
+    const bool backup = GetParam().request == Request::BackupAll;
+    start();
+    QPointer<frmMain> main = mainForm;
+    const QString question = QStringLiteral("Keep the Values Entered in \"%1\"?").arg(d.title);
+    const QString unreadable = QStringLiteral("1..2");
+    const QString told = unreadableNumberMessage(unreadable);
+    const QString backupDone = QStringLiteral("The Full Database Backup Has Completed Successfully");
+    // Every question is answered Yes, its default; what is stored is read at each.
+    QStringList seen;
+    prompt.onMessage = [&](const ShownMessage& m) {
+        seen << d.read();
+        if (m.buttons == MsgButtons::YesNoCancel || m.buttons == MsgButtons::YesNo)
+            prompt.answers.push_front(MsgAnswer::Yes);
+    };
+    // The steps, each once the one before has had its effect: typed and
+    // requested; told and looked at, corrected and requested again.
+    enum class Step { Open, Requested, Corrected } step = Step::Open;
+    QPointer<QDialog> dialog;
+    QLineEdit* box = nullptr;
+    QString before;
+    const auto queueRequest = [&] {
+        QMetaObject::invokeMethod(qApp, [&] { if (dialog) request(dialog); }, Qt::QueuedConnection);
+    };
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = qobject_cast<dlgSelectFolder*>(modal)) return chooser->cmdSave->click();
+        if (step == Step::Open) {
+            auto* typed = dynamic_cast<QDialog*>(modal);
+            if (!typed || !dynamic_cast<TypedValues*>(typed)) return;
+            dialog = typed;
+            box = d.box(typed);
+            ASSERT_NE(box, nullptr);
+            before = d.read();
+            // The brewer comes into the box of the dialog in front.
+            QApplication::setActiveWindow(typed);
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(box->hasFocus());
+            box->selectAll();
+            QTest::keyClicks(box, unreadable);
+            ASSERT_EQ(box->text(), unreadable);
+            prompt.shown.clear();
+            step = Step::Requested;
+            queueRequest();
+        } else if (step == Step::Requested) {
+            if (!prompt.texts().contains(told) || programEnd::underWay() || modal != dialog) return;
+            EXPECT_TRUE(prompt.texts().contains(question));
+            EXPECT_EQ(prompt.texts().count(told), 1);
+            EXPECT_FALSE(prompt.texts().contains(backupDone)) << "the backup was called off";
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(box->text(), unreadable);
+            EXPECT_EQ(box->selectedText(), unreadable);
+            EXPECT_EQ(d.read(), before) << "nothing stored";
+            EXPECT_FALSE(seen.contains(d.stored));
+            EXPECT_TRUE(main && main->isVisible());
+            // Corrected, the same request keeps it.
+            box->selectAll();
+            QTest::keyClicks(box, d.typed);
+            prompt.shown.clear();
+            step = Step::Corrected;
+            queueRequest();
+        }
+    });
+    watch.start();
+    d.open(main);
+    if (backup) EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.texts().contains(backupDone); }, 5000));
+    else if (GetParam().request == Request::RestoreAll) EXPECT_TRUE(QTest::qWaitFor([&] { return dataRestored; }, 5000));
+    else EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
+    watch.stop();
+    ASSERT_EQ(step, Step::Corrected) << prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(seen.contains(d.stored) || d.read() == d.stored) << seen.join(u'|').toStdString();
+    if (backup) EXPECT_TRUE(main && main->isVisible());
+}
+
+std::vector<EndCase> unreadableCases()
+{
+    std::vector<EndCase> cases;
+    for (const TypedDialog& d : typedDialogs()) {
+        // The dialogs whose box of the case holds a number.
+        if (QStringList{QStringLiteral("Scale"), QStringLiteral("InventoryChange"), QStringLiteral("WaterManagement")}
+                .contains(QLatin1String(d.name)))
+            for (Request r : {Request::FileExit, Request::BackupAll, Request::RestoreAll})
+                cases.push_back({d, r, MsgAnswer::Yes});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, UnreadableTypedValueTest, ::testing::ValuesIn(unreadableCases()),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.dialog.name) + requestName(info.param.request);
+                         });
 
 } // namespace

@@ -1,0 +1,277 @@
+#include "kit/UiBoxGate.h"
+#include "kit/UiNumericBox.h"
+#include "kit/UiTypedValues.h"
+#include "kit/UiUpDown.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShortcutEvent>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace qv {
+
+namespace {
+
+const char* const kLeavesBoxes = "qvLeavesBoxesAlone";
+
+QString withoutMnemonic(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+bool isHelpMenu(const QMenu* menu) { return menu && withoutMnemonic(menu->title()) == QLatin1String("Help"); }
+
+// The widget a press or the wheel works: a button, a tab bar, a list, a list
+// of choices, the arrows of a box, a slider; nothing for a scroll bar or a
+// widget that only shows.
+QWidget* actingWidget(QWidget* w, bool wheel)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (qobject_cast<QScrollBar*>(w) || qobject_cast<QLineEdit*>(w)) return nullptr;
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTabBar*>(w) ||
+            qobject_cast<UpDown*>(w) || qobject_cast<QAbstractSlider*>(w))
+            return w;
+        // The wheel only scrolls a list or passes over a button.
+        if (!wheel && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w))) return w;
+    }
+    return nullptr;
+}
+
+// The window a menu's command works on: the one the menu was opened from.
+QWidget* windowOfMenu(QMenu* menu)
+{
+    QWidget* w = menu;
+    while (qobject_cast<QMenu*>(w) && w->parentWidget()) w = w->parentWidget();
+    if (w && !qobject_cast<QMenu*>(w)) return w->window();
+    return QApplication::activeWindow();
+}
+
+// A command of a menu (not one that opens another menu).
+bool isMenuCommand(const QMenu* menu, const QAction* a)
+{
+    return a && !a->menu() && !a->isSeparator() && a->isEnabled() && a->isVisible() && !isHelpMenu(menu) &&
+           !takesNoValues(a);
+}
+
+// The command a key pressed in an open menu runs: Enter runs the one
+// highlighted, a letter the one it is the mnemonic of, when only one is.
+QAction* menuKeyCommand(QMenu* menu, const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return menu->activeAction();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) || e->text().isEmpty()) return nullptr;
+    QAction* found = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= text.size()) continue;
+        if (text.at(amp + 1).toLower() != e->text().at(0).toLower()) continue;
+        if (found) return nullptr; // two: the menu only moves between them
+        found = a;
+    }
+    return found;
+}
+
+void closeMenus()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) break;
+    }
+}
+
+class BoxGate : public QObject {
+public:
+    explicit BoxGate(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // While a box tells, its message runs a loop of its own.
+        if (telling_) return false;
+        switch (e->type()) {
+        case QEvent::Shortcut: return shortcut(o, e);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: return press(o, static_cast<QMouseEvent*>(e));
+        case QEvent::MouseButtonRelease: return release(o, static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel: return wheel(o);
+        case QEvent::KeyPress: return menuKey(o, static_cast<QKeyEvent*>(e));
+        case QEvent::Close: return close(o, e);
+        default: return false;
+        }
+    }
+
+private:
+    // True when the focused box of `window` settled: the route goes on.
+    bool boxesRead(QWidget* window)
+    {
+        if (!window) return true;
+        const QScopedValueRollback<bool> telling(telling_, true);
+        return settleFocusedBox(window);
+    }
+
+    // Whether the focus is in `w` or `w` is in the focused widget (a click
+    // within the box itself).
+    static bool withinFocus(const QWidget* w)
+    {
+        const QWidget* f = w->window()->focusWidget();
+        return f && (f == w || f->isAncestorOf(w));
+    }
+
+    bool shortcut(QObject* o, QEvent* e)
+    {
+        if (takesNoValues(o)) return false;
+        QWidget* window = nullptr;
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            // A label's mnemonic moves the focus, which the box refuses itself;
+            // a menu bar's opens a menu.
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) return false;
+            window = w->window();
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            if (a->menu()) return false;
+            window = QApplication::activeWindow();
+        } else if (auto* s = qobject_cast<QShortcut*>(o)) {
+            window = s->parentWidget() ? s->parentWidget()->window() : QApplication::activeWindow();
+        } else {
+            return false;
+        }
+        if (boxesRead(window)) return false;
+        e->accept();
+        return true;
+    }
+
+    bool press(QObject* o, QMouseEvent* e)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        // In a menu the release chooses.
+        if (qobject_cast<QMenu*>(w)) return false;
+        QWidget* actor = actingWidget(w, false);
+        if (!actor || takesNoValues(actor) || withinFocus(w)) return false;
+        if (boxesRead(w->window())) return false;
+        dropped_ = w;
+        e->accept();
+        return true;
+    }
+
+    bool release(QObject* o, QMouseEvent* e)
+    {
+        if (dropped_ && o == dropped_) {
+            // The release of a press dropped: the button it was on does nothing.
+            dropped_ = nullptr;
+            e->accept();
+            return true;
+        }
+        if (auto* menu = qobject_cast<QMenu*>(o))
+            return menuCommand(menu, menu->actionAt(e->position().toPoint()));
+        return false;
+    }
+
+    bool wheel(QObject* o)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        QWidget* actor = actingWidget(w, true);
+        if (!actor || takesNoValues(actor) || withinFocus(w)) return false;
+        return !boxesRead(w->window());
+    }
+
+    bool menuKey(QObject* o, QKeyEvent* e)
+    {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu) return false;
+        return menuCommand(menu, menuKeyCommand(menu, e));
+    }
+
+    // A menu's command, as it is chosen.
+    bool menuCommand(QMenu* menu, QAction* a)
+    {
+        if (!isMenuCommand(menu, a)) return false;
+        const QPointer<QWidget> window = windowOfMenu(menu);
+        if (!window) return false;
+        // The menu goes first: the box tells over its own window.
+        if (focusedBoxUnreadable(window)) closeMenus();
+        return window && !boxesRead(window);
+    }
+
+    bool close(QObject* o, QEvent* e)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow() || qobject_cast<QMenu*>(w)) return false;
+        // Its question asks; a Yes keeps the values as its OK does.
+        if (holdsTypedValues(w)) return false;
+        if (boxesRead(w)) return false;
+        e->ignore();
+        return true;
+    }
+
+    QPointer<QObject> dropped_;
+    bool telling_ = false;
+};
+
+} // namespace
+
+// Help takes no value: it is there while the brewer corrects a box too.
+bool takesNoValues(const QObject* command)
+{
+    if (!command) return true;
+    if (command->property(kLeavesBoxes).toBool()) return true;
+    if (const auto* a = qobject_cast<const QAction*>(command)) {
+        if (a->shortcut() == QKeySequence(QKeySequence::HelpContents)) return true;
+        if (a->data().toString() == QLatin1String("Help")) return true;
+        for (const QObject* o : a->associatedObjects())
+            if (isHelpMenu(qobject_cast<const QMenu*>(o))) return true;
+        return false;
+    }
+    if (const auto* s = qobject_cast<const QShortcut*>(command))
+        return s->key() == QKeySequence(QKeySequence::HelpContents);
+    if (const auto* b = qobject_cast<const QToolButton*>(command)) return takesNoValues(b->defaultAction());
+    return false;
+}
+
+bool commandMayRun(QAction* command)
+{
+    if (!command || takesNoValues(command)) return true;
+    QWidget* window = nullptr;
+    for (QObject* o : command->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) window = windowOfMenu(menu);
+        else if (auto* w = qobject_cast<QWidget*>(o)) window = w->window();
+        if (window) break;
+    }
+    if (!window) window = QApplication::activeWindow();
+    return !window || settleFocusedBox(window);
+}
+
+void installBoxGate()
+{
+    static QPointer<BoxGate> gate;
+    if (gate || !qApp) return;
+    gate = new BoxGate(qApp);
+    qApp->installEventFilter(gate);
+}
+
+void leavesBoxesAlone(QObject* command)
+{
+    if (command) command->setProperty(kLeavesBoxes, true);
+}
+
+} // namespace qv

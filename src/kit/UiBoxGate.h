@@ -1,0 +1,42 @@
+#pragma once
+// The one gate every command of a window passes before it takes the
+// window's values. A command leaves no box, so the box being typed in is
+// settled on the way in, whatever the route: a button clicked or pressed
+// by its mnemonic key, a shortcut, a menu command, a tab changed, a list or
+// a list of choices clicked, double-clicked or turned by the wheel, the
+// arrows beside a box, and the window's close. An event filter of the whole
+// application sees each of these before the widget it is for, and settles
+// the focused box of that widget's window (settleFocusedBox): a number box
+// whose text reads as no number has then told so once and keeps the text,
+// selected, to correct, and the event is dropped, so that the command never
+// runs. A button, action or shortcut a window adds later passes the same
+// gate the day it is added; no window lists its commands.
+//
+// What passes without settling: moves within the box itself, opening a
+// menu (only the command chosen in it counts), a label's mnemonic (a move
+// of the focus, which the box refuses itself), the help (F1, a tool bar's
+// "Help", the Help menu), and what a window marks with leavesBoxesAlone.
+// A dialog holding typed values closes through its own question ("Keep the
+// Values Entered in ...?"), whose Yes settles the box as its OK does.
+// A command run without an event of the brewer's (an action triggered by
+// the program, a tool bar's or a menu's command the kit connects) passes
+// the same gate as it runs: commandMayRun.
+class QAction;
+class QObject;
+
+namespace qv {
+
+// Installs the gate once; every number box does so as it is made.
+void installBoxGate();
+// A widget, an action or a shortcut whose command takes no value of the
+// window's boxes.
+void leavesBoxesAlone(QObject* command);
+// Whether a widget, an action or a shortcut passes without settling (help,
+// or marked so).
+bool takesNoValues(const QObject* command);
+// Whether the command may run: the focused box of the window it belongs to
+// (its menu's or its tool bar's) has settled, or the command takes no value.
+// False when that box told a text it cannot read: the command stops.
+bool commandMayRun(QAction* command);
+
+} // namespace qv

@@ -1,0 +1,287 @@
+// Every route by which a window stores, computes, converts or closes, found
+// from the window itself (its buttons and their mnemonic keys, its actions
+// with their keys, its menus, its tab bars, its lists and lists of choices,
+// its close), taken while a number box holds a text it cannot read: the
+// brewer is told once, the text stays selected to correct, nothing opens and
+// no file changes.
+#include "EveryWindow.h"
+#include "kit/UiNumericBox.h"
+#include "kit/UiTypedValues.h"
+#include "support/WindowControls.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <map>
+#include <vector>
+
+namespace qv::test {
+namespace {
+
+struct Route {
+    std::string name;
+    std::function<void()> take;
+};
+
+QChar mnemonicOf(const QString& text)
+{
+    for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(QLatin1Char('&'), i + 2))
+        if (text.at(i + 1) != QLatin1Char('&')) return text.at(i + 1).toLower();
+    return {};
+}
+
+std::string nameOf(const QObject* o)
+{
+    QString text;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(o)) text = b->text().isEmpty() ? b->toolTip() : b->text();
+    if (const auto* a = qobject_cast<const QAction*>(o)) text = a->text();
+    return (o->objectName() + QLatin1Char(' ') + text).toStdString();
+}
+
+// Help is there while a box is corrected: it takes no value.
+bool isHelp(const QObject* o)
+{
+    const auto helpText = [](QString t) { return t.remove(QLatin1Char('&')).trimmed() == QLatin1String("Help"); };
+    if (const auto* b = qobject_cast<const QToolButton*>(o); b && b->defaultAction()) return isHelp(b->defaultAction());
+    if (const auto* b = qobject_cast<const QAbstractButton*>(o)) return helpText(b->text());
+    if (const auto* a = qobject_cast<const QAction*>(o)) {
+        if (a->shortcut() == QKeySequence(QKeySequence::HelpContents) || a->data().toString() == QLatin1String("Help"))
+            return true;
+        for (const QObject* m : a->associatedObjects())
+            if (const auto* menu = qobject_cast<const QMenu*>(m); menu && helpText(menu->title())) return true;
+    }
+    if (const auto* s = qobject_cast<const QShortcut*>(o)) return s->key() == QKeySequence(QKeySequence::HelpContents);
+    return false;
+}
+
+// Whether the box takes the key itself (an editing key): no command's route.
+bool boxTakesKey(QLineEdit* box, const QKeySequence& key)
+{
+    if (key.isEmpty()) return true;
+    const QKeyCombination k = key[0];
+    QKeyEvent override(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+    QApplication::sendEvent(box, &override);
+    return override.isAccepted();
+}
+
+// The routes of a window, found from what it shows.
+std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
+{
+    std::vector<Route> routes;
+    const auto usable = [w](const QWidget* c) { return c->window() == w && c->isVisible() && c->isEnabled(); };
+    // Alt with a menu's letter opens that menu, whatever else carries it.
+    QSet<QChar> menuLetters;
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions()) menuLetters.insert(mnemonicOf(a->text()));
+    std::map<QChar, int> buttonLetters;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (usable(b)) ++buttonLetters[mnemonicOf(b->text())];
+
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!usable(b) || isHelp(b)) continue;
+        const QPointer<QAbstractButton> button(b);
+        routes.push_back({"click " + nameOf(b), [button] { QTest::mouseClick(button, Qt::LeftButton); }});
+        const QChar letter = mnemonicOf(b->text());
+        if (letter.isLetterOrNumber() && !menuLetters.contains(letter) && buttonLetters[letter] == 1)
+            routes.push_back({"Alt+" + QString(letter).toStdString() + " " + nameOf(b), [box, letter] {
+                                  QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
+                              }});
+    }
+    for (QTabBar* bar : w->findChildren<QTabBar*>()) {
+        if (!usable(bar)) continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (i == bar->currentIndex() || !bar->isTabEnabled(i) || !bar->isTabVisible(i)) continue;
+            const QPointer<QTabBar> tabs(bar);
+            routes.push_back({"tab " + bar->tabText(i).toStdString(),
+                              [tabs, i] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center()); }});
+        }
+    }
+    // The wheel over a list of choices beside the box, a double click in a list.
+    for (QComboBox* list : w->findChildren<QComboBox*>()) {
+        if (!usable(list) || list->count() < 2) continue;
+        const QPointer<QComboBox> l(list);
+        routes.push_back({"wheel " + nameOf(list), [l] {
+                              const QPointF at = QPointF(l->rect().center());
+                              QWheelEvent e(at, l->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                            Qt::NoModifier, Qt::NoScrollPhase, false);
+                              QApplication::sendEvent(l, &e);
+                          }});
+    }
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        if (!usable(view) || !view->model() || view->model()->rowCount(view->rootIndex()) == 0) continue;
+        const QPointer<QAbstractItemView> v(view);
+        routes.push_back({"double-click " + nameOf(view), [v] {
+                              const QPoint at = v->visualRect(v->model()->index(0, 0, v->rootIndex())).center();
+                              QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+                          }});
+    }
+    // The keys of the window's actions and shortcuts, each key once.
+    QSet<QKeySequence> keys;
+    const auto addKey = [&](const QObject* command, const QKeySequence& key) {
+        if (key.isEmpty() || keys.contains(key) || isHelp(command) || boxTakesKey(box, key)) return;
+        keys.insert(key);
+        routes.push_back({"key " + key.toString().toStdString() + " " + nameOf(command),
+                          [box, key] { QTest::keySequence(box, key); }});
+    };
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->isEnabled() && !a->menu()) addKey(a, a->shortcut());
+    for (QShortcut* s : w->findChildren<QShortcut*>())
+        if (s->isEnabled()) addKey(s, s->key());
+    // The commands of its menus, chosen with the mouse.
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+        if (!usable(bar)) continue;
+        for (QAction* top : bar->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu || isHelp(top) || mnemonicOf(top->text()) == QLatin1Char('h')) continue;
+            for (QAction* a : menu->actions()) {
+                if (a->menu() || a->isSeparator() || !a->isEnabled() || !a->isVisible() || isHelp(a)) continue;
+                const QPointer<QMenu> m(menu);
+                const QPointer<QAction> command(a);
+                routes.push_back({"menu " + nameOf(a), [bar, m, command] {
+                                      m->popup(bar->mapToGlobal(bar->rect().bottomLeft()));
+                                      QApplication::processEvents();
+                                      QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(command).center());
+                                      if (m) m->hide();
+                                  }});
+            }
+        }
+    }
+    const QPointer<QWidget> window(w);
+    routes.push_back({"close", [window] { window->close(); }});
+    return routes;
+}
+
+// Every file under the folder with its bytes.
+std::map<QString, QByteArray> filesUnder(const QString& folder)
+{
+    std::map<QString, QByteArray> all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        all[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    return all;
+}
+
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown.append(w);
+    return shown;
+}
+
+class EveryRouteTest : public EveryWindowTest {
+protected:
+    // Types `text` into the box as a brewer does; false when the box took
+    // it as a number it reads (one that keeps too few of its keys).
+    static bool typeUnreadable(QLineEdit* box, const QString& text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        return !box->text().isEmpty() && !parseBoxNumber(box->text());
+    }
+
+    // Takes the route with the box holding `typed`: one message, the text
+    // kept selected in its box, the window open, nothing else opened, no
+    // file written.
+    void expectRefused(QWidget* w, QLineEdit* box, const Route& route)
+    {
+        SCOPED_TRACE(route.name);
+        const QString typed = box->text();
+        const auto files = filesUnder(programDir());
+        const QList<QWidget*> before = shownWindows();
+        prompt.shown.clear();
+        // A dialog holding typed values asks at its close; Yes keeps them as its OK would.
+        const bool asks = route.name == "close" && holdsTypedValues(w);
+        prompt.answers = {MsgAnswer::Yes};
+        route.take();
+        QApplication::processEvents();
+        prompt.answers.clear();
+        ASSERT_TRUE(w->isVisible()) << "the window stays for the correction";
+        ASSERT_EQ(prompt.shown.size(), asks ? 2 : 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(typed));
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(box->selectedText(), typed);
+        EXPECT_EQ(w->focusWidget(), box);
+        for (QWidget* shown : shownWindows())
+            EXPECT_TRUE(before.contains(shown)) << "opened: " << shown->metaObject()->className();
+        EXPECT_TRUE(filesUnder(programDir()) == files) << "a file changed";
+        for (QWidget* shown : shownWindows())
+            if (!before.contains(shown)) shown->hide();
+    }
+};
+
+QList<QLineEdit*> numberBoxes(QWidget* w)
+{
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : w->findChildren<QLineEdit*>())
+        if (box->window() == w && boxHoldsNumber(box) && !box->isReadOnly() && box->isVisible() && box->isEnabled())
+            boxes.append(box);
+    return boxes;
+}
+
+// Every window, every number box in it, every route: a text the box cannot
+// read is told and kept, whatever the brewer does next; the first box of
+// each window meets every text of the table.
+TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
+{
+    const QString texts[] = {QStringLiteral("1..2"), QStringLiteral("8 lb 8"), QStringLiteral("1.2.3"),
+                             QStringLiteral("2,,5")};
+    // Windows that show their boxes for an item chosen.
+    currentRecipe().changeRecord([](RecipeRecord& rec) {
+        rec.mashType = 3;
+        rec.mashTime[0] = 10;
+        rec.mashTemp[0] = 150;
+    });
+    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
+        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
+        {"frmMash", [](QWidget* w) { static_cast<frmMash*>(w)->lvMash_Click(0); }},
+    };
+    int taken = 0;
+    for (const WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        const QPointer<QWidget> w = c.open();
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        const QList<QLineEdit*> boxes = numberBoxes(w);
+        for (QLineEdit* box : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString before = box->text();
+            for (const QString& text : texts) {
+                if (box != boxes.first() && text != texts[0]) continue;
+                SCOPED_TRACE(text.toStdString());
+                if (!typeUnreadable(box, text)) continue;
+                for (const Route& route : routesOf(w, box)) {
+                    expectRefused(w, box, route);
+                    ++taken;
+                    if (HasFatalFailure()) return;
+                }
+                box->setText(before);
+            }
+        }
+        // Back to what the program gave, the window closes as usual.
+        prompt.answers = {MsgAnswer::No, MsgAnswer::No};
+        w->close();
+        QApplication::processEvents();
+        prompt.answers.clear();
+    }
+    EXPECT_GT(taken, 500);
+}
+
+} // namespace
+} // namespace qv::test
