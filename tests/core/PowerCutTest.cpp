@@ -198,9 +198,10 @@ protected:
         }
     }
 
-    // The kind with each sync it makes failing in turn, once with EIO and
-    // once with ENOSPC: the syncs are counted as the change makes them, so a
-    // sync added to it later is failed too. The answer must be what the next
+    // The kind with each sync it makes failing in turn, with EIO and with
+    // ENOSPC, the file's writes since its last sync dropped by the system or
+    // still read as written: the syncs are counted as the change makes them,
+    // so a sync added to it later is failed too. The answer must be what the next
     // start shows, and what the power cut right after leaves: done, the new
     // data; not done (told, where the kind tells), the old (or what the kind
     // counts as whole). A kind that offers Retry is retried once too: the
@@ -214,20 +215,20 @@ protected:
         bothSides(kind, disk, old, fresh);
         if (::testing::Test::HasFatalFailure()) return;
         enum class Then { Start, Cut, RetryThenCut };
-        for (const int error : {EIO, ENOSPC}) {
+        for (const auto& [error, drops] : {std::pair{EIO, true}, std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
             for (int sync = 0;; ++sync) {
                 bool failed = true;
                 for (const Then then : {Then::Start, Then::Cut, Then::RetryThenCut}) {
                     if (then == Then::RetryThenCut && !kind.tells) continue;
                     SCOPED_TRACE(std::string(kind.name) + ", sync " + std::to_string(sync) + " failing (" +
-                                 std::strerror(error) + ")" +
+                                 std::strerror(error) + (drops ? ", its writes dropped)" : ")") +
                                  (then == Then::Start ? ", then a start" : then == Then::Cut ? ", then the power cut"
                                                                                               : ", Retry, then the power cut"));
                     disk.rewind();
                     resetAllState();
                     sink.reports.clear();
                     sink.retries = then == Then::RetryThenCut ? 1 : 0;
-                    disk.failSync(sync, error);
+                    disk.failSync(sync, error, drops);
                     const bool done = kind.change();
                     failed = disk.syncsTaken() > sync;
                     sink.retries = 0;

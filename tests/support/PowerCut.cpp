@@ -101,10 +101,11 @@ void PowerCut::refuse(FileStep kind, const QString& name)
     refusedName_ = name;
 }
 
-void PowerCut::failSync(int sync, int error)
+void PowerCut::failSync(int sync, int error, bool dropsWrites)
 {
     failSync_ = sync;
     failSyncErrno_ = error;
+    failedSyncDrops_ = dropsWrites;
 }
 
 int PowerCut::nextStep(std::optional<FileStep> kind, const QString& path)
@@ -147,7 +148,7 @@ int PowerCut::sync(int fd, const QString& path, const std::function<int()>&)
     if (::fstat(fd, &st) != 0) return -1;
     const Key key{quint64(st.st_dev), quint64(st.st_ino)};
     if (syncs_++ == failSync_) {
-        if (S_ISREG(st.st_mode)) {
+        if (failedSyncDrops_ && S_ISREG(st.st_mode)) {
             // The file as the disk holds it: its bytes at its last sync, none when never synced.
             const auto it = files_.find(key);
             const QByteArray held = it != files_.end() ? it->second.bytes : QByteArray();

@@ -55,11 +55,12 @@ public:
 
     // The sync numbered `sync` (0 the first since the last cut or rewind)
     // fails with `error` (EIO, ENOSPC), as a device that could not write
-    // does: nothing of it reaches the disk, and a file's writes since its
-    // last sync are dropped (the system marks them clean without writing
-    // them), so the file reads as the disk holds it and only writing it
-    // again can bring them back. -1 fails none.
-    void failSync(int sync, int error);
+    // does: nothing of it reaches the disk. With `dropsWrites` a file's
+    // writes since its last sync are dropped too (the system marks them clean
+    // without writing them), so the file reads as the disk holds it and only
+    // writing it again can bring them back; without, the file still reads as
+    // written. -1 fails none.
+    void failSync(int sync, int error, bool dropsWrites = true);
     int syncsTaken() const { return syncs_; }
 
     // The power goes now: the root is rebuilt as the disk holds it, every
@@ -111,6 +112,7 @@ private:
     int syncs_ = 0;
     int failSync_ = -1;
     int failSyncErrno_ = EIO;
+    bool failedSyncDrops_ = true;
     bool ended_ = false;
     FileStep refusedKind_ = FileStep::Remove;
     QString refusedName_;
