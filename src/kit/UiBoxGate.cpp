@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QShortcutEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -29,8 +27,6 @@
 namespace qv {
 
 namespace {
-
-const char* const kLeavesBoxes = "qvLeavesBoxesAlone";
 
 QString withoutMnemonic(QString text)
 {
@@ -234,7 +230,6 @@ private:
 bool takesNoValues(const QObject* command)
 {
     if (!command) return true;
-    if (command->property(kLeavesBoxes).toBool()) return true;
     if (const auto* a = qobject_cast<const QAction*>(command)) {
         if (a->shortcut() == QKeySequence(QKeySequence::HelpContents)) return true;
         if (a->data().toString() == QLatin1String("Help")) return true;
@@ -267,11 +262,6 @@ void installBoxGate()
     if (gate || !qApp) return;
     gate = new BoxGate(qApp);
     qApp->installEventFilter(gate);
-}
-
-void leavesBoxesAlone(QObject* command)
-{
-    if (command) command->setProperty(kLeavesBoxes, true);
 }
 
 } // namespace qv

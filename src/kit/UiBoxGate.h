@@ -14,8 +14,8 @@
 //
 // What passes without settling: moves within the box itself, opening a
 // menu (only the command chosen in it counts), a label's mnemonic (a move
-// of the focus, which the box refuses itself), the help (F1, a tool bar's
-// "Help", the Help menu), and what a window marks with leavesBoxesAlone.
+// of the focus, which the box refuses itself) and the help (F1, a tool bar's
+// "Help", the Help menu).
 // A dialog holding typed values closes through its own question ("Keep the
 // Values Entered in ...?"), whose Yes settles the box as its OK does.
 // A command run without an event of the brewer's (an action triggered by
@@ -28,11 +28,7 @@ namespace qv {
 
 // Installs the gate once; every number box does so as it is made.
 void installBoxGate();
-// A widget, an action or a shortcut whose command takes no value of the
-// window's boxes.
-void leavesBoxesAlone(QObject* command);
-// Whether a widget, an action or a shortcut passes without settling (help,
-// or marked so).
+// Whether a widget, an action or a shortcut passes without settling: help.
 bool takesNoValues(const QObject* command);
 // Whether the command may run: the focused box of the window it belongs to
 // (its menu's or its tool bar's) has settled, or the command takes no value.
