@@ -146,7 +146,8 @@ private:
             if (a->menu()) return false;
             window = QApplication::activeWindow();
         } else if (auto* s = qobject_cast<QShortcut*>(o)) {
-            window = s->parentWidget() ? s->parentWidget()->window() : QApplication::activeWindow();
+            auto* owner = qobject_cast<QWidget*>(s->parent());
+            window = owner ? owner->window() : QApplication::activeWindow();
         } else {
             return false;
         }

@@ -333,6 +333,16 @@ bool boxTextReads(const QLineEdit* box)
     return !boxHoldsNumber(box) || trimBlanks(box->text()).isEmpty() || boxNumber(box).has_value();
 }
 
+bool everyBoxReads(const QList<QLineEdit*>& boxes)
+{
+    for (QLineEdit* box : boxes)
+        if (!boxTextReads(box)) {
+            tellUnreadableNumber(box);
+            return false;
+        }
+    return true;
+}
+
 namespace {
 
 // The box the window's focus is in, or comes back to when the window is

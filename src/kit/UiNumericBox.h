@@ -86,6 +86,10 @@ std::optional<double> boxNumber(const QLineEdit* box);
 // Whether the box's text may be taken as it stands: a box that holds no
 // number, an empty one, or one whose whole text reads as a number.
 bool boxTextReads(const QLineEdit* box);
+// Whether every one of the boxes may be taken as it stands; else the first
+// whose text reads as no number tells, as leaving it would, and keeps its
+// text selected to correct, and the command that asked stops.
+bool everyBoxReads(const QList<QLineEdit*>& boxes);
 // A command of a window (a menu command, a tool-bar button, a key) leaves no
 // box, so it settles the box the window's focus is in before it takes the
 // window's values (the kit's gate does so for every route, UiBoxGate.h): a

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -54,12 +53,6 @@ NumericBox* numberBox(const char* name, QWidget* parent)
 void fill(QComboBox* c, const QStringList& entries) { fillWithoutSelection(c, entries); }
 void selectIndex(QComboBox* c, int index) { setListIndex(c, index); }
 void storeIndex(const QComboBox* c, int16_t& field) { storeListIndex(c, field); }
-
-bool holdsNumber(const QString& text)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
-    return leading.match(text).hasMatch();
-}
 
 } // namespace
 

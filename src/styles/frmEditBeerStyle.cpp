@@ -209,18 +209,23 @@ void frmEditBeerStyle::cmdAccept_Click()
     const QString name = trimBlanks(txtBeerStyle->text());
     s.styleName = fixedField(name, 60);
     s.categoryIndex = static_cast<int16_t>(cboCategory->currentIndex() >= 0 ? cboCategory->currentData().toInt() : -1);
-    // A box accepted without being left is read as leaving it reads it.
+    // A box accepted without being left is read as leaving it reads it, and
+    // only a text that reads whole is kept: nothing is stored while one cannot.
+    QList<QLineEdit*> rangeBoxes;
     for (int k = 1; k <= 2; ++k)
-        for (const auto* boxes : {&txtOG, &txtFG, &txtIBU, &txtSRM, &txtABV})
+        for (const auto* boxes : {&txtOG, &txtFG, &txtIBU, &txtSRM, &txtABV}) {
             rangeBox_LostFocus((*boxes)[static_cast<size_t>(k)]);
+            rangeBoxes << (*boxes)[static_cast<size_t>(k)];
+        }
+    if (!everyBoxReads(rangeBoxes)) return;
     for (int k = 1; k <= 2; ++k) {
         const size_t e = static_cast<size_t>(k - 1);
         const size_t b = static_cast<size_t>(k);
-        s.og[e] = val(txtOG[b]->text());
-        s.fg[e] = val(txtFG[b]->text());
-        s.ibu[e] = val(txtIBU[b]->text());
-        s.srm[e] = val(txtSRM[b]->text());
-        s.abv[e] = val(txtABV[b]->text());
+        s.og[e] = boxNumber(txtOG[b]).value_or(0);
+        s.fg[e] = boxNumber(txtFG[b]).value_or(0);
+        s.ibu[e] = boxNumber(txtIBU[b]).value_or(0);
+        s.srm[e] = boxNumber(txtSRM[b]).value_or(0);
+        s.abv[e] = boxNumber(txtABV[b]).value_or(0);
     }
     s.styleSource = styleSourceChoice;
     const QString comment = trimBlanks(txtComments->toPlainText());

@@ -317,6 +317,18 @@ TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)
     ed.cboCategory->setCurrentIndex(0);
     ed.txtComments->setPlainText(QStringLiteral("  New words.  "));
     ed.optSource[2]->setChecked(true);
+    // A range whose text reads as no number, or as a number only in part, is
+    // told and nothing is stored; once corrected, the style is.
+    const BeerStyleRec before = BeerStyles::Styles[1];
+    ed.cmdAccept_Click();
+    EXPECT_EQ(prompt.last().text, "'abc' - invalid characters, number expected");
+    EXPECT_EQ(BeerStyles::Styles[1].srm[0], before.srm[0]);
+    EXPECT_EQ(BeerStyles::Styles[1].styleSource, before.styleSource);
+    ed.txtSRM[1]->clear();
+    ed.cmdAccept_Click();
+    EXPECT_EQ(prompt.last().text, "'1.05x' - invalid characters, number expected");
+    EXPECT_EQ(BeerStyles::Styles[1].styleSource, before.styleSource);
+    ed.txtSRM[2]->setText(QStringLiteral("1.05"));
     ed.cmdAccept_Click();
     const BeerStyleRec& s = BeerStyles::Styles[1];
     EXPECT_EQ(s.srm[0], 0);
