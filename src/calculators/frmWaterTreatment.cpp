@@ -164,7 +164,7 @@ void frmWaterTreatment::buildControls()
         for (QLineEdit* box : {txtTsp[i], txtGrams[i]}) {
             box->setFixedHeight(rowHeight);
             box->installEventFilter(this);
-            holdNumber(box);
+            holdNumber(box, {.noSign = true});
         }
         salts->addWidget(txtTsp[i], s, 0);
         salts->addWidget(txtGrams[i], s, 1);
@@ -189,7 +189,7 @@ void frmWaterTreatment::buildControls()
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
     txtEdit->hide();
     txtEdit->installEventFilter(this);
-    holdNumber(txtEdit);
+    holdNumber(txtEdit, {.noSign = true});
     connect(txtEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (showing_) return;
         calc_.txtEdit_Change(t);
@@ -524,11 +524,6 @@ bool frmWaterTreatment::eventFilter(QObject* watched, QEvent* event)
                 grdTotals_LeaveCell();
                 return true;
             }
-            int key = typedCharacter(k);
-            if (key != 0) {
-                filterNumericKey(key, false);
-                if (key == 0) return true;
-            }
         } else if (event->type() == QEvent::FocusOut) {
             if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
                 showBoxNumber(txtEdit);
@@ -550,12 +545,6 @@ bool frmWaterTreatment::eventFilter(QObject* watched, QEvent* event)
                     txtTsp_LostFocus(s);
                 else
                     txtGrams_LostFocus(s);
-            }
-        } else if (event->type() == QEvent::KeyPress) {
-            int key = typedCharacter(static_cast<QKeyEvent*>(event));
-            if (key != 0) {
-                filterNumericKey(key, false);
-                if (key == 0) return true;
             }
         }
         break;

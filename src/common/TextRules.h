@@ -82,6 +82,14 @@ inline constexpr int kWholeCostDigits = 15;
 // A cost per unit worked out from another (a unit changed, a sum kept in
 // another unit, a recipe scaled) is shown at three significant digits.
 inline constexpr int kConvertedCostDigits = 3;
+// The significant digits a record keeps of a number in a 4-byte real and in
+// an 8-byte one.
+inline constexpr int kSingleDigits = 7;
+inline constexpr int kDoubleDigits = 15;
+// The most digits a box takes for an amount (a quantity, a cost) that a
+// record keeps whole to so many significant digits: each of them and the
+// zeros of an amount below a cent ("0.0859375").
+constexpr int typedAmountLength(int significantDigits) { return significantDigits + 4; }
 struct UnitCost {
     // A cost given as an amount alone is shown whole.
     constexpr UnitCost(double a = 0, int d = kWholeCostDigits) : amount(a), digits(d) {}

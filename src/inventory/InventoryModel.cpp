@@ -83,11 +83,11 @@ int invCostDigits(int category) { return category == invMalt ? 15 : 7; }
 
 int invNumberDigits(int category, const QString& key)
 {
-    if (category == invMalt) return 15;
+    if (category == invMalt) return kDoubleDigits;
     return key == QLatin1String("Qty") || key == QLatin1String("Cost") || key == QLatin1String("Alpha") ||
                    key == QLatin1String("Atten")
-               ? 7
-               : 15;
+               ? kSingleDigits
+               : kDoubleDigits;
 }
 
 QString invCostText(int category, double value) { return shownUnitCost({value, invCostDigits(category)}); }

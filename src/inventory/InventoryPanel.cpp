@@ -35,7 +35,13 @@ InvField fieldOf(const char* key, int category)
 std::vector<InvField> build(int category, std::initializer_list<const char*> keys)
 {
     std::vector<InvField> out;
-    for (const char* k : keys) out.push_back(fieldOf(k, category));
+    for (const char* k : keys) {
+        InvField f = fieldOf(k, category);
+        const bool amount = f.key == QLatin1String("Qty") || f.key == QLatin1String("Cost") ||
+                            f.key == QLatin1String("ReorderThresh") || f.key == QLatin1String("ReorderQty");
+        f.typedLength = amount ? typedAmountLength(invNumberDigits(category, f.key)) : f.maxLength;
+        out.push_back(f);
+    }
     return out;
 }
 

@@ -12,9 +12,12 @@ namespace qv {
 struct InvField {
     QString key;     // column key the field edits ("Item", "Qty", ...)
     QString label;   // caption of its label ("" for the comment: its button)
-    int maxLength;   // characters the user can type
-    bool numeric;    // keys pass the numeric filter
+    int maxLength;   // characters the user can type; for an amount, the width the list aligns it to
+    bool numeric;    // holds a number, not below nothing
     QString pattern; // rewrite on leaving: a number pattern, "Currency", or "" for none
+    // The characters a number's box takes: for an amount, every digit its
+    // record keeps (typedAmountLength), else maxLength.
+    int typedLength = 0;
 };
 
 // The fields of a category's panel by field index.

@@ -1,7 +1,6 @@
 #include "inventory/dlgAddToShopLst.h"
 #include "kit/UiLayout.h"
 #include "kit/UiBoxNumber.h"
-#include "kit/UiTextLength.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
@@ -39,11 +38,7 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner), TypedValues(t
     txtItem = new QLineEdit(QStringLiteral("Undefined"), this);
     txtItem->setMaxLength(50);
     txtQty = new QLineEdit(this);
-    // A typing limit, never a cut: the cost is shown in the desktop's
-    // currency form, which may be longer than what is typed ("CHF 1’250.55").
-    holdToLength(txtQty, 7);
     txtUnitCost = new QLineEdit(this);
-    holdToLength(txtUnitCost, 7);
     lblUnits = new QLabel(QStringLiteral("packets"), this);
     udcQty = new UpDown(this);
     udcUnitCost = new UpDown(this);
@@ -64,9 +59,12 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner), TypedValues(t
     g->addWidget(chkAddToItem, 3, 1, 1, 3);
     g->addWidget(OKButton, 0, 4);
     g->addWidget(CancelButton, 1, 4);
+    // The list keeps both whole: a box takes every digit of them, and a
+    // longer text is told, never cut. The cost is shown in the desktop's
+    // currency form, which may be longer than what is typed ("CHF 1’250.55").
     for (QLineEdit* box : {txtQty, txtUnitCost}) {
         box->installEventFilter(this);
-        holdNumber(box);
+        holdNumber(box, {.noSign = true, .length = typedAmountLength(kDoubleDigits)});
     }
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
@@ -148,13 +146,7 @@ void dlgAddToShopLst::udcUnitCost_Click(double step)
 
 bool dlgAddToShopLst::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        int key = typedCharacter(static_cast<QKeyEvent*>(event));
-        if (key != 0) {
-            filterNumericKey(key, false);
-            if (key == 0) return true;
-        }
-    } else if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
+    if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
         if (watched == txtUnitCost) txtUnitCost_LostFocus();
         if (watched == txtQty) showBoxNumber(txtQty);
     }

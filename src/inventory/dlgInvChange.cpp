@@ -1,5 +1,4 @@
 #include "kit/UiBoxNumber.h"
-#include "kit/UiTextLength.h"
 #include "inventory/dlgInvChange.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
@@ -36,11 +35,11 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner), TypedValues(this)
     g->addWidget(Label1, 0, 0, 1, 3);
     const char* captions[] = {"Increment Qty", "Decrement Qty", "Set to Zero"};
     txtQty = new QLineEdit(shownNumber(1, u"0.0"), this);
-    // A typing limit, never a cut of what the program writes.
-    holdToLength(txtQty, 7);
     txtQty->setFixedWidth(twipsToPixels(840, this));
     txtQty->installEventFilter(this);
-    holdNumber(txtQty);
+    // The amount goes into a record that keeps it whole: the box takes every
+    // digit of it, and a longer text is told, never cut.
+    holdNumber(txtQty, {.noSign = true, .length = typedAmountLength(kDoubleDigits)});
     udQty = new UpDown(this);
     for (int i = 0; i < 3; ++i) {
         optDelta[i] = new QRadioButton(QLatin1String(captions[i]), this);
@@ -140,13 +139,7 @@ void dlgInvChange::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcIn
 bool dlgInvChange::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtQty) {
-        if (event->type() == QEvent::KeyPress) {
-            int key = typedCharacter(static_cast<QKeyEvent*>(event));
-            if (key != 0) {
-                filterNumericKey(key, false);
-                if (key == 0) return true;
-            }
-        } else if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, txtQty, [this] { txtQty->setSelection(0, 100); });
         } else if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
             txtQty_Validate();

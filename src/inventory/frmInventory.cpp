@@ -18,6 +18,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
+#include "common/NumberKinds.h"
 #include "common/DialogFolders.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryFiles.h"
@@ -307,18 +308,22 @@ void frmInventory::buildTab(int cat)
         box->setObjectName(QStringLiteral("txt%1Item%2").arg(invCategoryNameList()[cat]).arg(i));
         const QString& key = fields[i].key;
         // The texts the file keeps to a width take no more; a number box
-        // limits what is typed and never cuts what it shows ("CHF 1’250.55").
-        if (key != QLatin1String("Comments"))
-            holdToLength(box, fields[i].maxLength);
-        else
+        // takes what is typed whole and tells a longer one on leaving, and
+        // never cuts what it shows ("CHF 1’250.55").
+        if (key == QLatin1String("Comments"))
             box->setMaxLength(fields[i].maxLength);
+        else if (!fields[i].numeric)
+            holdToLength(box, fields[i].maxLength);
         const int twips = key == QLatin1String("Item") ? 2775 : key == QLatin1String("Vintage") ? 1575
                         : key == QLatin1String("Comments") ? 3000 : 855;
         box->setMinimumWidth(twipsToPixels(twips, this));
         box->setProperty("invKey", fields[i].key);
         box->installEventFilter(this);
         if (fields[i].numeric)
-            holdNumber(box, fields[i].pattern == QLatin1String("0.000") ? std::optional(NumberRange{0, 2}) : std::nullopt);
+            holdNumber(box, {.range = fields[i].pattern == QLatin1String("0.000") ? std::optional(kGravityRange)
+                                                                                 : std::nullopt,
+                             .noSign = true,
+                             .length = fields[i].typedLength});
         boxes.push_back(box);
         QLabel* label = fields[i].label.isEmpty() ? nullptr : new QLabel(fields[i].label, panel);
         lblFields[cat].push_back(label);
@@ -803,7 +808,8 @@ void frmInventory::showItemDetails()
     for (size_t i = 0; i < boxes.size(); ++i) {
         const QString text = i == 0 ? inventory().subItem(cat, currentRow_, 0)
                                     : trimBlanks(inventory().text(cat, currentRow_, fields[i].key));
-        if (!boxes[i]->validator()) boxes[i]->setMaxLength(std::max(fields[i].maxLength, static_cast<int>(text.size())));
+        if (fields[i].key == QLatin1String("Comments"))
+            boxes[i]->setMaxLength(std::max(fields[i].maxLength, static_cast<int>(text.size())));
         // A box that already shows its value keeps its cursor and selection.
         if (boxes[i]->text() != text) boxes[i]->setText(text);
     }
@@ -877,7 +883,7 @@ void frmInventory::addNewItem()
     // kept its defaults): a box whose text does not change writes nothing.
     for (size_t i = 0; i < boxes.size(); ++i) {
         boxes[i]->clear();
-        if (!boxes[i]->validator()) boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
+        if (invPanelFields(cat)[i].key == QLatin1String("Comments")) boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
         boxes[i]->setText(n.fields.value(static_cast<int>(i)));
     }
     cboUnits[cat]->setCurrentIndex(n.unitIndex);
@@ -1004,12 +1010,7 @@ bool frmInventory::eventFilter(QObject* watched, QEvent* event)
             const auto it = std::find(boxes.begin(), boxes.end(), box);
             if (it == boxes.end()) continue;
             const int index = static_cast<int>(it - boxes.begin());
-            if (event->type() == QEvent::KeyPress && invPanelFields(cat)[static_cast<size_t>(index)].numeric) {
-                int key = typedCharacter(static_cast<QKeyEvent*>(event));
-                if (key == 0) break;
-                filterNumericKey(key, false);
-                if (key == 0) return true;
-            } else if (event->type() == QEvent::FocusIn) {
+            if (event->type() == QEvent::FocusIn) {
                 // After the line edit's own focus handling, which places the cursor.
                 QMetaObject::invokeMethod(this, [this, cat, index] { txtItem_GotFocus(cat, index); }, Qt::QueuedConnection);
             } else if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {

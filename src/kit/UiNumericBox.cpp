@@ -20,21 +20,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace qv {
-
-void filterNumericKey(int& keyAscii, bool allowMinus)
-{
-    // The point, the comma and the regional decimal sign: a box reads either
-    // sign as its decimal sign and shows the desktop's on leaving.
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == ',' || keyAscii == 8 ||
-        keyAscii == regional().decimalPoint.unicode())
-        return;
-    if (allowMinus && keyAscii == '-') return;
-    keyAscii = 0;
-    platform::prompt().beep();
-}
 
 bool dateKeyFilter(int& keyAscii)
 {
@@ -110,16 +99,33 @@ bool NumericBox::holdsNumber() const
 namespace {
 
 // Whether a box's text, changed since the user came in and not emptied,
-// reads as no number (within the range where the box has one).
-bool readsAsNoNumber(const QString& typed, const QString& entry, const std::optional<NumberRange>& range)
+// reads as no number the box keeps: no number (within the range where the
+// box has one), a fraction in a box of whole numbers, one below nothing in a
+// box without a sign, or a text of more digits than
+// the box takes that is longer than what the box was given. Every key goes
+// in as typed; this is where a text is judged.
+bool readsAsNoNumber(const QString& typed, const QString& entry, const BoxNumberRule& rule)
 {
     if (typed == entry || trimBlanks(typed).isEmpty()) return false;
-    return !(range ? parseBoxNumber(typed, *range) : parseBoxNumber(typed));
+    // Digits, not characters: a currency sign or a grouping ("CHF 1'250.55")
+    // takes none of the field.
+    const auto digits = [](const QString& t) { return std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }); };
+    if (rule.length > 0 && digits(typed) > std::max<qsizetype>(rule.length, digits(entry))) return true;
+    const std::optional<double> v = rule.range ? parseBoxNumber(typed, *rule.range) : parseBoxNumber(typed);
+    return !v || (rule.whole && *v != std::trunc(*v)) || (rule.noSign && *v < 0);
 }
 
 } // namespace
 
-bool NumericBox::unreadable() const { return holdsNumber() && editing_ && readsAsNoNumber(text(), entryText_, range_); }
+BoxNumberRule NumericBox::numberRule() const
+{
+    return {range_, keys_ == Keys::WholeNumber, keys_ == Keys::Number || keys_ == Keys::WholeNumber, limit_};
+}
+
+bool NumericBox::unreadable() const
+{
+    return holdsNumber() && editing_ && readsAsNoNumber(text(), entryText_, numberRule());
+}
 
 bool NumericBox::settleNumber()
 {
@@ -128,6 +134,7 @@ bool NumericBox::settleNumber()
     // The box shows what it read, in the desktop's form: "1.500" read as 1.5
     // shows "1,5" with a decimal comma. A text that reads as none stays for
     // the user to correct.
+    if (readsAsNoNumber(typed, entryText_, numberRule())) return false;
     return showBoxNumber(this, range_).has_value();
 }
 
@@ -226,12 +233,12 @@ void keepForCorrection(QLineEdit* box, Qt::FocusReason reason, std::function<boo
 class NumberHold : public QObject {
 public:
     static constexpr const char* kName = "qvNumberHold";
-    NumberHold(QLineEdit* box, std::optional<NumberRange> range) : QObject(box), box_(box), range_(range)
+    NumberHold(QLineEdit* box, BoxNumberRule rule) : QObject(box), box_(box), rule_(rule)
     {
         setObjectName(QLatin1String(kName));
         box->installEventFilter(this);
     }
-    bool unreadable() const { return in_ && readsAsNoNumber(box_->text(), entry_, range_); }
+    bool unreadable() const { return in_ && readsAsNoNumber(box_->text(), entry_, rule_); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -258,21 +265,27 @@ protected:
 
 private:
     QLineEdit* box_;
-    std::optional<NumberRange> range_;
+    BoxNumberRule rule_;
     QString entry_;
     bool in_ = false;
 };
 
 } // namespace
 
-void holdNumber(QLineEdit* box, std::optional<NumberRange> range)
+void holdNumber(QLineEdit* box, std::optional<NumberRange> range) { holdNumber(box, BoxNumberRule{range}); }
+
+void holdNumber(QLineEdit* box, const BoxNumberRule& rule)
 {
     if (auto* n = qobject_cast<NumericBox*>(box)) {
         n->setHoldsNumber();
-        if (range) n->setRange(*range);
+        if (rule.range) n->setRange(*rule.range);
+        if (rule.length > 0) n->setTypingLimit(rule.length);
         return;
     }
-    new NumberHold(box, range);
+    // A length of the box would cut a paste or a typed number to fit: the
+    // rule judges the whole text instead.
+    box->setMaxLength(32767);
+    new NumberHold(box, rule);
 }
 
 bool boxHoldsNumber(const QLineEdit* box)
@@ -413,22 +426,12 @@ bool NumericBox::refusesKey(QKeyEvent* event)
         return false; // Backspace, Enter, Escape, the moving keys ...
     }
 
+    // A box that holds a number takes every key as typed, past its typing
+    // limit too: a key dropped could leave another number ("8 lb 8 oz" as
+    // 88, "68.5" as 685). Its text is judged when it is left.
+    if (holdsNumber()) return false;
     bool moveOn = false;
-    switch (keys_) {
-    case Keys::Any: break;
-    case Keys::Number: filterNumericKey(key, false); break;
-    case Keys::WholeNumber:
-        // What follows a decimal sign would be dropped from a whole number without a word.
-        if (key == '.' || key == ',' || key == regional().decimalPoint.unicode()) {
-            key = 0;
-            platform::prompt().beep();
-        } else {
-            filterNumericKey(key, false);
-        }
-        break;
-    case Keys::SignedNumber: filterNumericKey(key, true); break;
-    case Keys::Date: moveOn = dateKeyFilter(key); break;
-    }
+    if (keys_ == Keys::Date) moveOn = dateKeyFilter(key);
     if (moveOn) {
         focusNextChild();
         return true;
@@ -443,7 +446,8 @@ bool NumericBox::refusesKey(QKeyEvent* event)
 
 bool NumericBox::fitsLimit(const QString& inserted) const
 {
-    return limit_ <= 0 || text().size() - selectedText().size() + inserted.size() <= limit_;
+    // A number's text goes in whole and is judged when it is left.
+    return limit_ <= 0 || holdsNumber() || text().size() - selectedText().size() + inserted.size() <= limit_;
 }
 
 void NumericBox::contextMenuEvent(QContextMenuEvent* event)

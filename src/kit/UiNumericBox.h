@@ -4,17 +4,21 @@
 // then connect `entered`/`left` to the window's _GotFocus/_LostFocus handlers (or set a leave format).
 //
 // What it does, each part optional:
-// - key filter: the typed character runs through the program's key rule for
-//   numbers (digits, one point, Backspace; a beep for the rest) or dates;
+// - key filter: a date box takes the keys of a date (a beep for the rest);
+//   a box that holds a number takes every key as typed, so that no dropped
+//   key leaves another number, and judges the text when it is left;
 // - typing limit: the most characters the user may type or paste with the
 //   keyboard, never what the program writes (a formatted "$1,250.00" is longer
 //   than the six characters a user may type and must reach the box whole); a
-//   key or paste past it is refused with a beep;
+//   key or paste past it is refused with a beep, except in a box that holds a
+//   number: there the text stays whole and a longer one is told on leaving;
 // - select on entry: moving into the box within its window selects the whole
 //   text, so typing replaces the value;
 // - a number held: when the user leaves a box that holds a number (a box of
 //   number keys, or one told so) after changing its text, a text that reads
-//   as no number (parseBoxNumber, with the box's range) is not left: the
+//   as no number (parseBoxNumber, with the box's range; a fraction in a box
+//   of whole numbers; one below nothing in a box of unsigned number keys; a
+//   text of more digits than the typing limit) is not left: the
 //   focus stays in the box (a click that would have taken it is dropped,
 //   and Enter does not reach the dialog's default button), its text stays
 //   selected for correcting, and a message says what could not be read;
@@ -43,11 +47,6 @@ class QHBoxLayout;
 
 namespace qv {
 
-// Key filter of numeric text boxes: digits, ".", "," (and a regional decimal
-// sign that is neither) and Backspace pass, "-" when allowMinus; any other key
-// becomes 0 with a beep.
-void filterNumericKey(int& keyAscii, bool allowMinus);
-
 // Key filter of date text boxes. Digits, "/", "-", a blank, the signs of the
 // desktop's short date ("." in "20.12.2026"), the letters of the month names
 // (in either case) and Backspace pass; any other key becomes 0 with
@@ -57,14 +56,26 @@ bool dateKeyFilter(int& keyAscii);
 
 class UpDown;
 
+// What a box that holds a number keeps: a number of its range, whole where
+// `whole`, not below nothing where `noSign`, of at most `length` digits (0:
+// any) where the user made it longer than that.
+struct BoxNumberRule {
+    std::optional<NumberRange> range = std::nullopt;
+    bool whole = false;
+    bool noSign = false;
+    int length = 0;
+};
+
 // A plain line box of a window that holds a number, given the rule of a
 // number box that holds one (below): a changed text that reads as no number
 // (parseBoxNumber, with the field's range) is not left, and Enter does not
 // take it to the dialog's default button: it is told and kept, selected, for
-// the user to correct. Called after the window installs its own filters on
+// the user to correct. With a rule's length, a longer text, typed or pasted,
+// is kept whole and told the same way, never cut. Called after the window installs its own filters on
 // the box, so that a refused leave never reaches them. A NumericBox is told
 // it holds a number.
 void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt);
+void holdNumber(QLineEdit* box, const BoxNumberRule& rule);
 // Whether the box holds a number by that rule (a NumericBox that holds one,
 // or a plain box given holdNumber).
 bool boxHoldsNumber(const QLineEdit* box);
@@ -84,9 +95,9 @@ class NumericBox : public QLineEdit {
 public:
     enum class Keys {
         Any,          // every key types
-        Number,       // digits and the decimal point
-        WholeNumber,  // digits only: a box that keeps whole numbers refuses the decimal sign
-        SignedNumber, // the same and a leading minus
+        Number,       // a number not below nothing
+        WholeNumber,  // a whole number not below nothing: "68.5" is told, never read as 68 or 685
+        SignedNumber, // a number of either sign
         Date,         // digits, "/", "-", blank, the desktop's date signs, month letters; Enter moves on as Tab does
     };
 
@@ -158,8 +169,9 @@ private:
     bool userMove(const QFocusEvent* event) const;
 
     // Whether the user changed the text of a box that holds a number into one
-    // that reads as no number.
+    // that reads as no number the box keeps.
     bool unreadable() const;
+    BoxNumberRule numberRule() const;
     // On leaving: a typed number shown as read; false for an unreadable text.
     bool settleNumber();
     // The user's move out of a box whose text reads as no number: the focus

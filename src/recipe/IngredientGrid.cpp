@@ -54,7 +54,7 @@ double GridRow::number(int col) const
 {
     if (col < 0 || col >= kGridColumns) return 0;
     const std::optional<double>& v = values[static_cast<size_t>(col)];
-    return v ? *v : val(cells[static_cast<size_t>(col)]);
+    return v ? *v : parseBoxNumber(cells[static_cast<size_t>(col)]).value_or(0);
 }
 
 IngredientGrid::IngredientGrid() { reset(); }
@@ -109,7 +109,7 @@ QString IngredientGrid::text(int row, int col) const
     return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
 }
 
-void IngredientGrid::setText(int row, int col, const QString& text)
+void IngredientGrid::setText(int row, int col, const QString& text, std::optional<double> held)
 {
     if (!validRow(row) || col < 0 || col >= kGridColumns) return;
     GridRow& r = rows_[static_cast<size_t>(row)];
@@ -117,7 +117,13 @@ void IngredientGrid::setText(int row, int col, const QString& text)
     if (cell == text) return;
     cell = text;
     if (isNumberColumn(col) && isItemRow(row)) {
-        r.values[static_cast<size_t>(col)] = typedNumber(sectionOf(row), col, text);
+        std::optional<double>& value = r.values[static_cast<size_t>(col)];
+        if (const std::optional<double> typed = typedNumber(sectionOf(row), col, text))
+            value = typed;
+        else if (trimBlanks(text).isEmpty())
+            value.reset();
+        else if (held)
+            value = held;
         if (col == colCost) r.costDigits = 15;
     }
     Q_EMIT cellChanged(row, col);

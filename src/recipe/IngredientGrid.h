@@ -63,7 +63,8 @@ struct GridRow {
     int data = 0;        // unit index of an item row
     bool hidden = false; // row of a collapsed section
 
-    // The number of a column; a typed text that is no number read leniently.
+    // The number of a column; where none is held, its text read as a box
+    // reads it, 0 for a text that is no number.
     double number(int col) const;
 };
 
@@ -93,11 +94,14 @@ public:
 
     // Cells; reading outside the grid gives "", writing outside is ignored.
     // A text written into a number column of an item row is taken as typed:
-    // the cell shows it, and its number is what it reads as a box reads it.
+    // the cell shows it, and its number is what it reads as a box reads it;
+    // an empty text holds none. A text that reads as no number keeps `held`,
+    // the number the cell stood for before it was typed (none given: the
+    // number it holds now), so that nothing is worked out from a part of it.
     QString text(int row, int col) const;
-    void setText(int row, int col, const QString& text);
+    void setText(int row, int col, const QString& text, std::optional<double> held = std::nullopt);
     // An item row's number in a number column: the number it holds, whole
-    // (none for a typed text that is no number, or outside the item rows).
+    // (none for an empty cell, or outside the item rows).
     std::optional<double> number(int row, int col) const;
     // The same where a number must be (GridRow::number; 0 outside the item rows).
     double value(int row, int col) const;

@@ -457,38 +457,41 @@ void RecipeDocument::changeIngredients(const std::function<void(IngredientGrid&)
     touch(what | touchIngredients | markChanged);
 }
 
-void RecipeDocument::setRowCell(int row, int col, const QString& text, unsigned what)
+void RecipeDocument::setRowCell(int row, int col, const QString& text, unsigned what, std::optional<double> held)
 {
     if (!grid_.isItemRow(row)) return;
-    grid_.setText(row, col, text);
+    grid_.setText(row, col, text, held);
     touch(what | markChanged);
 }
 
 void RecipeDocument::setIngredientName(int row, const QString& name) { setRowCell(row, colName, name, 0); }
 
-void RecipeDocument::setIngredientQuantity(int row, const QString& quantity)
+void RecipeDocument::setIngredientQuantity(int row, const QString& quantity, std::optional<double> held)
 {
-    setRowCell(row, colQuantity, quantity, kindTouch(grid_.sectionOf(row)) | touchCost);
+    setRowCell(row, colQuantity, quantity, kindTouch(grid_.sectionOf(row)) | touchCost, held);
 }
 
-void RecipeDocument::setIngredientCost(int row, const QString& cost) { setRowCell(row, colCost, cost, touchCost); }
-
-void RecipeDocument::setIngredientCharacteristic(int row, const QString& text)
+void RecipeDocument::setIngredientCost(int row, const QString& cost, std::optional<double> held)
 {
-    setRowCell(row, colExtraction, text, kindTouch(grid_.sectionOf(row)));
+    setRowCell(row, colCost, cost, touchCost, held);
 }
 
-void RecipeDocument::setIngredientColorOrBoil(int row, const QString& text)
+void RecipeDocument::setIngredientCharacteristic(int row, const QString& text, std::optional<double> held)
+{
+    setRowCell(row, colExtraction, text, kindTouch(grid_.sectionOf(row)), held);
+}
+
+void RecipeDocument::setIngredientColorOrBoil(int row, const QString& text, std::optional<double> held)
 {
     if (!grid_.isItemRow(row)) return;
     const int kind = grid_.sectionOf(row);
     if (kind != kindHops) {
         // A malt's colour changes no gravity.
-        setRowCell(row, colColor, text, kind == kindMalt ? touchColor : 0u);
+        setRowCell(row, colColor, text, kind == kindMalt ? touchColor : 0u, held);
         return;
     }
     const Batch one(*this);
-    setRowCell(row, colColor, text, touchBitterness);
+    setRowCell(row, colColor, text, touchBitterness, held);
     // A hop boiled longer than the recipe raises the recipe's boil time; a
     // shorter one never lowers it. Without two numbers nothing changes.
     const std::optional<double> recipeBoil = parseStrict(boilTimeCaption());
@@ -629,22 +632,34 @@ void RecipeDocument::showVolumesAsNumbers()
 
 // A typed volume is read here, once; the box keeps the text it shows. A text
 // the box shows unchanged keeps the number it shows, whole.
-void RecipeDocument::setFermentVolumeText(const QString& text)
+namespace {
+
+// The number a typed text stands for: what it reads as, none for an empty
+// text, else the number held before it.
+double typedOrHeld(const QString& text, std::optional<double> held, double now)
+{
+    if (const std::optional<double> v = parseBoxNumber(text)) return *v;
+    return trimBlanks(text).isEmpty() ? 0 : held.value_or(now);
+}
+
+} // namespace
+
+void RecipeDocument::setFermentVolumeText(const QString& text, std::optional<double> held)
 {
     if (text == fermentVolumeText_) return;
     fermentVolumeText_ = text;
-    const double v = boxValue(text);
+    const double v = typedOrHeld(text, held, data_.recipe.finalVolume);
     const bool moved = v != data_.recipe.finalVolume;
     data_.recipe.finalVolume = v;
     // The volume dilutes colour and gravity as well as the bitterness.
     touch((moved ? touchColor | touchBitterness : 0u) | touchFields | markChanged);
 }
 
-void RecipeDocument::setInitialBoilVolumeText(const QString& text)
+void RecipeDocument::setInitialBoilVolumeText(const QString& text, std::optional<double> held)
 {
     if (text == initialBoilVolumeText_) return;
     initialBoilVolumeText_ = text;
-    const double v = boxValue(text);
+    const double v = typedOrHeld(text, held, data_.recipe.initialVolume);
     const bool moved = v != data_.recipe.initialVolume;
     data_.recipe.initialVolume = v;
     touch((moved ? touchBitterness : 0u) | touchFields | markChanged);

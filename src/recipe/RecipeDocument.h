@@ -212,15 +212,18 @@ public:
     // worked out again.
     void changeIngredients(const std::function<void(IngredientGrid&)>& change);
 
-    // The edit panel writing into row `row` as the user types.
+    // The edit panel writing into row `row` as the user types. While a typed
+    // text reads as no number, the cell stands for `held` (the number it
+    // held before the typing began; none: the number it holds now), and
+    // every figure is worked out from that, never from a part of the text.
     void setIngredientName(int row, const QString& name);
-    void setIngredientQuantity(int row, const QString& quantity);
-    void setIngredientCost(int row, const QString& cost);
+    void setIngredientQuantity(int row, const QString& quantity, std::optional<double> held = std::nullopt);
+    void setIngredientCost(int row, const QString& cost, std::optional<double> held = std::nullopt);
     // Extraction, alpha % or attenuation x 100.
-    void setIngredientCharacteristic(int row, const QString& text);
+    void setIngredientCharacteristic(int row, const QString& text, std::optional<double> held = std::nullopt);
     // Colour of a malt; boil time of a hop, which raises the recipe's boil
     // time when it is longer.
-    void setIngredientColorOrBoil(int row, const QString& text);
+    void setIngredientColorOrBoil(int row, const QString& text, std::optional<double> held = std::nullopt);
     void setIngredientMash(int row, bool mashed);
     // Another unit for the row. A malt or hop row's quantity and unit cost
     // (the cost the panel holds) are converted so the row weighs and costs the
@@ -243,9 +246,11 @@ public:
     // The style table changed: the style is found again by its name.
     void styleTableChanged();
     // A volume box as the brewer types it: the text is read once, as a box
-    // reads it, into the volume, and shown as typed.
-    void setFermentVolumeText(const QString& text);
-    void setInitialBoilVolumeText(const QString& text);
+    // reads it, into the volume, and shown as typed. A text that reads as no
+    // number keeps `held` (the volume before the typing began; none: the
+    // volume now); an empty one is no volume.
+    void setFermentVolumeText(const QString& text, std::optional<double> held = std::nullopt);
+    void setInitialBoilVolumeText(const QString& text, std::optional<double> held = std::nullopt);
     // Volumes the program works out (scaling, the water plan, a recipe read
     // from text): kept whole, shown by recipeVolumeText.
     void setFermentVolume(double volume);
@@ -401,7 +406,7 @@ private:
     void workOutColor();
     void workOutBitterness();
     void compareMarks();
-    void setRowCell(int row, int col, const QString& text, unsigned what);
+    void setRowCell(int row, int col, const QString& text, unsigned what, std::optional<double> held = std::nullopt);
     void fillFermentationForm(const RecipeRecord& r);
     // The volume boxes show the record's volumes by recipeVolumeText.
     void showVolumesAsNumbers();

@@ -71,8 +71,8 @@ constexpr int16_t kColorStops[26][3] = {
     {45, 20, 0},     {40, 15, 0},
 };
 
-// The boxes take any key; only how much the user types is limited. Each holds
-// a number: a text left that reads as none is refused and the box's value kept.
+// The boxes take every key as typed. Each holds a number: a text left that
+// reads as none, or is longer than the typing limit, is told and kept to correct.
 NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
 {
     auto* e = new NumericBox(parent);
@@ -428,14 +428,15 @@ void frmRecipe::buildControls()
     txtItem->setRightAligned(false);
     holdToLength(txtItem, 50);
     lblQty = caption(QStringLiteral("Qty:"), fraEdits);
-    txtQty = numberBox(fraEdits, 6, 56);
+    // The recipe keeps the quantity and the cost whole: their boxes take every
+    // digit of them, and tell a longer text.
+    txtQty = numberBox(fraEdits, typedAmountLength(kDoubleDigits), 56);
     udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
-    // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €"):
-    // the longest its nine typed characters give, and thousands. A longer
-    // cost shows its start.
-    txtCost = numberBox(fraEdits, 9, 80);
+    // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €"),
+    // and thousands. A longer cost shows its start.
+    txtCost = numberBox(fraEdits, typedAmountLength(kDoubleDigits), 80);
     txtCost->setWidthForTexts({shownUnitCost(0.0000035), shownUnitCost(99999.99)});
     udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);
@@ -1081,7 +1082,7 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
         txtExtraction->setRange(kind == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100});
         txtExtraction->setText(grid_.text(r, colExtraction));
         if (kind == kindMalt) {
-            lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
+            lblExtPct->setText(extractionPercentCaption(grid_.value(r, colExtraction)));
             lblExtPct->show();
         } else {
             lblExtPct->hide();

@@ -402,6 +402,20 @@ private:
     bool tooBitterHeld_ = false; // the warning waits for the edit to end
     int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
     int currentRow = 0;           // grid row the edit panel writes into (-1 none)
+    // The number a box's place (its cell of the current row, a volume) stood
+    // for before the brewer began typing into the box: what the figures keep
+    // while its text reads as none.
+    struct HeldNumber {
+        const QLineEdit* box = nullptr;
+        int row = -1;
+        std::optional<double> value;
+    } held_;
+    // That number for a change of the box's text; `now`: the number its place
+    // holds before the change. None for a text the program put in.
+    std::optional<double> heldWhileTyping(const QLineEdit* box, std::optional<double> now);
+    // Writes a number box's text into its cell of the current row.
+    void writeTypedCell(const NumericBox* box, int col,
+                        void (RecipeDocument::*write)(int, const QString&, std::optional<double>));
     double currentUnitCost = 0;
     int16_t colorStops[3][31]{}; // swatch colour of each whole degree (channel, stop)
 

@@ -53,6 +53,10 @@ void frmRecipe::connectEditPanel()
 
     // Entering a box selects all of it, so typing replaces the value.
     for (NumericBox* box : {txtItem, txtQty, txtCost, txtExtraction, txtColor}) box->setSelectOnEntry();
+    // Typing into a box that was left begins from what its place holds when
+    // the box is entered again.
+    for (NumericBox* box : {txtQty, txtCost, txtExtraction, txtColor, txtFermentVolume, txtInitalBoilVolume})
+        connect(box, &NumericBox::entered, this, [this] { held_ = {}; });
     // A hidden window (also one being unloaded) has no user moving about in it.
     const std::pair<NumericBox*, void (frmRecipe::*)()> leaving[] = {
         {txtQty, &frmRecipe::txtQty_LostFocus},
@@ -118,41 +122,62 @@ void frmRecipe::txtItem_Change()
     doc_.setIngredientName(currentRow, txtItem->text());
 }
 
+std::optional<double> frmRecipe::heldWhileTyping(const QLineEdit* box, std::optional<double> now)
+{
+    // The program's text begins anew; the first key typed after it (or into
+    // another box or row) keeps what the place held until then.
+    if (!box->isModified()) {
+        held_ = {};
+        return std::nullopt;
+    }
+    if (held_.box != box || held_.row != currentRow) held_ = {box, currentRow, now};
+    return held_.value;
+}
+
+void frmRecipe::writeTypedCell(const NumericBox* box, int col,
+                               void (RecipeDocument::*write)(int, const QString&, std::optional<double>))
+{
+    (doc_.*write)(currentRow, box->text(), heldWhileTyping(box, grid_.number(currentRow, col)));
+}
+
 void frmRecipe::txtQty_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    doc_.setIngredientQuantity(currentRow, txtQty->text());
+    writeTypedCell(txtQty, colQuantity, &RecipeDocument::setIngredientQuantity);
 }
 
 void frmRecipe::txtCost_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    doc_.setIngredientCost(currentRow, txtCost->text());
+    writeTypedCell(txtCost, colCost, &RecipeDocument::setIngredientCost);
 }
 
 void frmRecipe::txtExtraction_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    if (currentItemType == kindMalt) lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
-    doc_.setIngredientCharacteristic(currentRow, txtExtraction->text());
+    writeTypedCell(txtExtraction, colExtraction, &RecipeDocument::setIngredientCharacteristic);
+    // The percentage of the number the row holds, as every figure takes it.
+    if (currentItemType == kindMalt)
+        lblExtPct->setText(extractionPercentCaption(grid_.value(currentRow, colExtraction)));
 }
 
 void frmRecipe::txtColor_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    doc_.setIngredientColorOrBoil(currentRow, txtColor->text());
+    writeTypedCell(txtColor, colColor, &RecipeDocument::setIngredientColorOrBoil);
 }
 
 void frmRecipe::txtFermentVolume_Change()
 {
     if (isUpdating) return;
-    doc_.setFermentVolumeText(txtFermentVolume->text());
+    doc_.setFermentVolumeText(txtFermentVolume->text(), heldWhileTyping(txtFermentVolume, doc_.fermentVolume()));
 }
 
 void frmRecipe::txtInitalBoilVolume_Change()
 {
     if (isUpdating) return;
-    doc_.setInitialBoilVolumeText(txtInitalBoilVolume->text());
+    doc_.setInitialBoilVolumeText(txtInitalBoilVolume->text(),
+                                  heldWhileTyping(txtInitalBoilVolume, doc_.initialBoilVolume()));
 }
 
 void frmRecipe::txtRecipeTitle_Change()

@@ -59,13 +59,14 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
         grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
         for (int k = 1; k <= 2; ++k) {
             auto* box = new QLineEdit(this);
-            box->setMaxLength(5);
             box->setAlignment(Qt::AlignRight);
             box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
             box->installEventFilter(this);
-            // What a style's range may hold, as leaving the box reads it.
+            // What a style's range may hold, as leaving the box reads it; five
+            // characters, a longer text told, never cut.
             const bool gravity = boxes == &txtOG || boxes == &txtFG;
-            holdNumber(box, gravity ? NumberRange{0.95, 1.3} : boxes == &txtIBU ? NumberRange{0, 200} : NumberRange{0, 100});
+            holdNumber(box, {.range = gravity ? NumberRange{0.95, 1.3} : boxes == &txtIBU ? NumberRange{0, 200} : NumberRange{0, 100},
+                             .length = 5});
             (*boxes)[static_cast<size_t>(k)] = box;
             grid->addWidget(box, row, k);
         }

@@ -399,7 +399,9 @@ TEST_F(frmInventoryTest, StoredColumnWidthsOfAnySizeOpen)
     w = nullptr;
 }
 
-TEST_F(frmInventoryTest, NumericFieldsRefuseLettersAndAnEmptyPanelTakesNoEdits)
+// A number field drops no key, so no other number forms: "8 lb 8 oz" stays
+// as typed and is told when the box is left, as is a quantity below nothing.
+TEST_F(frmInventoryTest, NumericFieldsKeepWhatIsTypedAndAnEmptyPanelTakesNoEdits)
 {
     // Nothing loaded: typing into the (disabled) panel reaches no list.
     w->mnuEditAddNew_Click();
@@ -407,12 +409,31 @@ TEST_F(frmInventoryTest, NumericFieldsRefuseLettersAndAnEmptyPanelTakesNoEdits)
     w->selectTab(invMalt);
     box(invMalt, 0)->setText("typed");
     EXPECT_EQ(field(invMalt, 0, "Item"), "Malt");
+    w->showWindow();
+    QApplication::setActiveWindow(w);
     click(invMalt, 0);
-    for (const char* key : {"a", "-", "5"}) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QLatin1String(key));
-        QApplication::sendEvent(box(invMalt, 1), &press);
+    QLineEdit* qty = box(invMalt, 1);
+    for (const char* typed : {"8 lb 8 oz", "-5"}) {
+        SCOPED_TRACE(typed);
+        qty->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        qty->selectAll();
+        prompt.shown.clear();
+        QTest::keyClicks(qty, QLatin1String(typed));
+        EXPECT_EQ(qty->text(), QLatin1String(typed));
+        QTest::keyClick(qty, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(QLatin1String(typed)));
+        EXPECT_TRUE(qty->hasFocus());
     }
-    EXPECT_EQ(prompt.beeps, 2);
+    EXPECT_EQ(prompt.beeps, 0);
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("12.38"));
+    QTest::keyClick(qty, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(qty->hasFocus());
+    EXPECT_EQ(field(invMalt, 0, "Qty").trimmed(), "12.38");
 }
 
 } // namespace

@@ -96,11 +96,14 @@ TEST_F(NumericBoxTest, KeyRulesAndTypingLimit)
     };
     const Case cases[] = {
         {NumericBox::Keys::Any, 0, "a1.5x", "a1.5x", 0},
-        {NumericBox::Keys::Number, 0, "a1.5x", "1.5", 2},
-        // A key past the limit is refused with a beep, as a key the rule refuses.
-        {NumericBox::Keys::Number, 3, "12345", "123", 2},
-        // A box of whole numbers refuses the decimal sign: nothing after it is dropped unseen.
-        {NumericBox::Keys::WholeNumber, 3, "7.2,5", "725", 2},
+        // A key past the limit of a text box is refused with a beep.
+        {NumericBox::Keys::Any, 3, "12345", "123", 2},
+        // A number box drops no key, so no other number forms: what it cannot
+        // read is told when it is left.
+        {NumericBox::Keys::Number, 0, "8 lb 8 oz", "8 lb 8 oz", 0},
+        {NumericBox::Keys::Number, 3, "12345", "12345", 0},
+        {NumericBox::Keys::WholeNumber, 3, "68.5", "68.5", 0},
+        {NumericBox::Keys::SignedNumber, 0, "-1..2", "-1..2", 0},
         {NumericBox::Keys::Date, 0, "May-01-2008", "May-01-2008", 0},
         {NumericBox::Keys::Date, 0, "Mai#", "Ma", 2},
     };
@@ -114,19 +117,73 @@ TEST_F(NumericBoxTest, KeyRulesAndTypingLimit)
     }
 }
 
-// With a decimal comma, a whole-number box refuses the comma and the point
-// alike: "72,5" never reads as 72 without a word.
-TEST_F(NumericBoxTest, AWholeNumberBoxRefusesTheRegionalDecimalSign)
+// Every kind of number box, typed into as a user types: the text stays as
+// typed, and one the box does not keep (no number, a fraction in a box of
+// whole numbers, a sign in a box without one, a text past the typing limit)
+// is told when the box is left, and kept there to correct; on a desktop with
+// a decimal comma too. Nothing is rounded, cut or read in part.
+TEST_F(NumericBoxTest, EveryNumberBoxKeepsWhatIsTypedAndTellsWhatItDoesNotKeep)
 {
-    test::useGermanRegional();
-    box->setKeys(NumericBox::Keys::WholeNumber).setTypingLimit(3);
-    type(box, QStringLiteral("72,5"));
-    EXPECT_EQ(box->text(), "725");
-    EXPECT_EQ(prompt.beeps, 1);
-    // A number box that takes decimals takes the comma.
-    other->setKeys(NumericBox::Keys::Number).setTypingLimit(4);
-    type(other, QStringLiteral("72,5"));
-    EXPECT_EQ(other->text(), "72,5");
+    QApplication::setActiveWindow(window);
+    const struct {
+        NumericBox::Keys keys;
+        int limit;
+        bool comma;
+        const char* typed;
+        const char* left; // nullptr: told, the typed text kept
+    } cases[] = {
+        {NumericBox::Keys::Number, 7, false, "8 lb 8 oz", nullptr},
+        {NumericBox::Keys::Number, 7, false, "1..2", nullptr},
+        {NumericBox::Keys::Number, 7, false, "-5", nullptr},
+        {NumericBox::Keys::Number, 7, false, "12.38", "12.38"},
+        {NumericBox::Keys::Number, 7, false, "0.0859375", nullptr},
+        {NumericBox::Keys::Number, 9, false, "0.0859375", "0.0859375"},
+        {NumericBox::Keys::WholeNumber, 3, false, "68.5", nullptr},
+        {NumericBox::Keys::WholeNumber, 3, true, "68,5", nullptr},
+        {NumericBox::Keys::WholeNumber, 3, false, "68", "68"},
+        {NumericBox::Keys::WholeNumber, 3, false, "68 %", nullptr},
+        {NumericBox::Keys::SignedNumber, 6, false, "-5", "-5"},
+        {NumericBox::Keys::SignedNumber, 6, false, "-1..2", nullptr},
+        // A box of any keys told it holds a number, as the recipe's are.
+        {NumericBox::Keys::Any, 6, false, "8 lb 8", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.comma) test::useGermanRegional();
+        box->setKeys(c.keys).setTypingLimit(c.limit).setHoldsNumber();
+        box->setText(QStringLiteral("4"));
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        prompt.shown.clear();
+        prompt.beeps = 0;
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompt.beeps, 0);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.left) {
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.left));
+            EXPECT_TRUE(prompt.shown.isEmpty());
+            EXPECT_TRUE(other->hasFocus());
+        } else {
+            ASSERT_EQ(prompt.shown.size(), 1);
+            EXPECT_EQ(prompt.last().text, QString::fromLatin1("'%1' - invalid characters, number expected").arg(QLatin1String(c.typed)));
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->selectedText(), QString::fromLatin1(c.typed));
+            // A command that takes the box's value is told the same and stops.
+            prompt.shown.clear();
+            EXPECT_FALSE(box->settleTyped());
+            EXPECT_EQ(prompt.shown.size(), 1);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        }
+        setRegional(Regional::usEnglish());
+        // The next case begins outside the box.
+        box->setText(QStringLiteral("4"));
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
 }
 
 // A paste that does not fit the typing limit is refused whole, from the keys
@@ -161,6 +218,46 @@ TEST_F(NumericBoxTest, APastePassesTheLimitWholeOrNotAtAll)
     QApplication::sendEvent(box, &paste);
     EXPECT_EQ(box->text(), "12345");
     EXPECT_EQ(prompt.beeps, 2);
+}
+
+// A box that holds a number, a NumericBox or a plain box given a length by
+// holdNumber (one that had a length of its own too), takes a paste past its
+// length whole, from the keys and from its menu, and tells it when it is
+// left: a number is never cut to fit.
+TEST_F(NumericBoxTest, ANumberBoxTakesALongPasteWholeAndTellsIt)
+{
+    QApplication::setActiveWindow(window);
+    auto* plain = new QLineEdit(window);
+    window->layout()->addWidget(plain);
+    plain->setMaxLength(7);
+    holdNumber(plain, {.length = 7});
+    box->setKeys(NumericBox::Keys::Number).setTypingLimit(7);
+    plain->show();
+    for (QLineEdit* b : {static_cast<QLineEdit*>(box), plain}) {
+        SCOPED_TRACE(b == box ? "NumericBox" : "plain box");
+        b->setText(QStringLiteral("4"));
+        b->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        b->selectAll();
+        prompt.shown.clear();
+        prompt.beeps = 0;
+        QGuiApplication::clipboard()->setText(QStringLiteral("0.08593751"));
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(b->text(), "0.08593751");
+        EXPECT_EQ(prompt.beeps, 0);
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, "'0.08593751' - invalid characters, number expected");
+        EXPECT_TRUE(b->hasFocus());
+        // Typed within its length, it is left.
+        QTest::keyClicks(b, QStringLiteral("0.08594"));
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(b->text(), "0.08594");
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_EQ(prompt.shown.size(), 1);
+    }
 }
 
 class TextLengthTest : public QvTest {
@@ -721,32 +818,6 @@ TEST_F(QvTest, TreeAdapterFollowsTheCoreModel)
     tree.parent.clear();
     Q_EMIT tree.treeReset();
     EXPECT_EQ(m->rowCount(), 0);
-}
-
-TEST_F(QvTest, NumericKeyFilter)
-{
-    const struct {
-        int key;
-        bool allowMinus;
-        bool passes;
-    } cases[] = {{'0', false, true}, {'9', false, true}, {'.', false, true}, {8, false, true},  {'a', false, false},
-                 {',', false, true}, {'-', false, false}, {'-', true, true}, {'+', true, false}, {' ', false, false}};
-    for (const auto& c : cases) {
-        int key = c.key;
-        const int beepsBefore = prompt.beeps;
-        filterNumericKey(key, c.allowMinus);
-        EXPECT_EQ(key, c.passes ? c.key : 0) << c.key;
-        EXPECT_EQ(prompt.beeps - beepsBefore, c.passes ? 0 : 1) << c.key;
-    }
-    // Either sign may be typed as the decimal sign on any desktop; the box
-    // shows the desktop's when it is left.
-    test::useGermanRegional();
-    for (const int typed : {',', '.'}) {
-        int key = typed;
-        filterNumericKey(key, false);
-        EXPECT_EQ(key, typed);
-    }
-    setRegional(Regional::usEnglish());
 }
 
 // An import's progress loop keeps the program busy while it runs. It stops

@@ -283,15 +283,29 @@ TEST_F(IngredientGridTest, EqualKeysNeverExchangeRows)
     EXPECT_EQ(grid.rowData(2), 2);
 }
 
-TEST_F(IngredientGridTest, QuantitiesCompareByTheirLeadingNumber)
+// A typed text that is no number shows as typed and keeps the number given
+// for it (the one the cell held before the typing began), else the row's
+// number: no part of the text is read. An emptied cell holds none.
+TEST_F(IngredientGridTest, ATextThatIsNoNumberKeepsTheNumberBeforeIt)
 {
     add(kindMalt, "A", 1);
-    add(kindMalt, "B", 1);
+    add(kindMalt, "B", 2);
     grid.setText(1, colQuantity, "garbage");
     grid.setText(2, colQuantity, "0.25 lb");
+    EXPECT_EQ(grid.text(2, colQuantity), "0.25 lb");
+    EXPECT_EQ(grid.number(1, colQuantity), 1.0);
+    EXPECT_EQ(grid.number(2, colQuantity), 2.0);
     grid.sortSections(GridSort::QuantityName);
     EXPECT_EQ(grid.text(1, colName), "B");
     EXPECT_EQ(grid.text(2, colName), "A");
+    // "8" read on the way to "8 lb 8" does not count once the text cannot be read.
+    grid.setText(1, colQuantity, "8");
+    EXPECT_EQ(grid.number(1, colQuantity), 8.0);
+    grid.setText(1, colQuantity, "8 lb 8", 2.0);
+    EXPECT_EQ(grid.number(1, colQuantity), 2.0);
+    grid.setText(1, colQuantity, "");
+    EXPECT_EQ(grid.number(1, colQuantity), std::nullopt);
+    EXPECT_EQ(grid.value(1, colQuantity), 0);
 }
 
 struct UnitCase {

@@ -239,9 +239,12 @@ TEST_F(RecipeCalcTest, CostReadsCurrencyWithItsSeparators)
     EXPECT_EQ(grid.text(1, colCost), "$1,250.00");
     EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(grid)), 2500 + 3.75 + 6.5);
 
-    // A typed text that is no number leaves its row out; a text that is a number counts.
+    // A typed text that is no number keeps the row's number; a text that is a
+    // number counts; an emptied cell leaves its row out.
     grid.setText(1, colQuantity, "lots");
     grid.setText(3, colCost, "1.5");
+    EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(grid)), 2500 + 4.5 + 6.5);
+    grid.setText(1, colQuantity, "");
     EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(grid)), 4.5 + 6.5);
     EXPECT_DOUBLE_EQ(recipeCost(rowsOf({})), 0);
 

@@ -145,7 +145,7 @@ TEST_F(RecipeCommandsTest, ShoppingListLinesWalkEverySection)
     g.toggleSection(g.findSectionRow(kindHops) - 1); // a collapsed section is still bought
     const int saaz = g.findSectionRow(kindHops) + 1;
     g.setText(saaz, colQuantity, "");
-    g.setText(saaz, colCost, "n/a");
+    g.setText(saaz, colCost, "");
 
     const std::vector<ShoppingListLine> lines = shoppingListLines(g);
     ASSERT_EQ(lines.size(), 4u);
@@ -159,7 +159,7 @@ TEST_F(RecipeCommandsTest, ShoppingListLinesWalkEverySection)
     EXPECT_EQ(lines[1].units, "Oz");
     EXPECT_DOUBLE_EQ(lines[1].quantity, 1.5);
     EXPECT_DOUBLE_EQ(lines[1].unitCost.amount, 1250); // "$1,250.00"
-    // Cells that hold no number count as nothing.
+    // Emptied cells count as nothing.
     EXPECT_EQ(lines[2].name, "Saaz");
     EXPECT_DOUBLE_EQ(lines[2].quantity, 0);
     EXPECT_DOUBLE_EQ(lines[2].unitCost.amount, 0);

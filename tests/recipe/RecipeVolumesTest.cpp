@@ -155,7 +155,8 @@ TEST_F(RecipeVolumesTest, TheResultsOfAConvertedVolumeAreWorkedOutWithTheVolume)
 }
 
 // Typing keeps the text as typed and reads it once; leaving shows the number
-// read in the desktop's form, and a text that is no number counts as nothing.
+// read in the desktop's form. A text that is no number keeps the volume
+// before it (the box tells it and is not left).
 TEST_F(RecipeVolumesTest, ATypedVolumeIsReadOnceAsTheBoxReadsIt)
 {
     inUnits(0, 1);
@@ -168,13 +169,15 @@ TEST_F(RecipeVolumesTest, ATypedVolumeIsReadOnceAsTheBoxReadsIt)
         {"5,25", 5.25, "5.25"}, // the other decimal sign, as a box reads it
         {"23.456", 23.456, "23.456"},
         {"5", 5, "5.0"},
-        {"x", 0, "0.0"},
+        {"x", 5, nullptr},
+        {"5 gal", 5, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         w->txtFermentVolume->setText(QString::fromLatin1(c.typed));
         // Before the box is left the recipe already computes with the number.
         EXPECT_DOUBLE_EQ(stored().ferment, c.volume);
+        if (!c.shown) continue;
         w->txtFermentVolume_LostFocus();
         EXPECT_EQ(w->txtFermentVolume->text(), c.shown);
         EXPECT_DOUBLE_EQ(stored().ferment, c.volume);

@@ -29,8 +29,10 @@ TEST_F(RecipesTest, MashedGrainWeightCountsOnlyMaltsMarkedYes)
     defaultSettings.MaltUnits = 0;
     grid.toggleSection(0);
     EXPECT_DOUBLE_EQ(getMashGrainWeight(grid), 3.0);
-    // A quantity that is no number counts nothing.
+    // A text that is no number keeps the quantity before it; an emptied one counts nothing.
     grid.setText(1, colQuantity, "N/A");
+    EXPECT_DOUBLE_EQ(getMashGrainWeight(grid), 3.0);
+    grid.setText(1, colQuantity, "");
     EXPECT_DOUBLE_EQ(getMashGrainWeight(grid), 1.0);
 }
 
@@ -54,7 +56,10 @@ TEST_F(RecipesTest, HopWeightInOuncesAndTheLongestBoil)
     EXPECT_NEAR(getHopWeight(grid, longest), 2.0, 1e-4);
     EXPECT_EQ(longest, 59);
     EXPECT_EQ(getMaxBoilTime(grid), 59);
+    // No part of a text that is no number counts: the boil before it does.
     grid.setText(4, colColor, "75.5 min");
+    EXPECT_EQ(getMaxBoilTime(grid), 59);
+    grid.setText(4, colColor, "75.5");
     EXPECT_EQ(getMaxBoilTime(grid), 75);
 }
 

@@ -125,16 +125,32 @@ TEST_F(SatelliteWindowsTest, LeavingAnEmptyDurationClearsItsRow)
     EXPECT_EQ(test::ctl(f).txtValue[3]->text(), "");
 }
 
-TEST_F(SatelliteWindowsTest, NumberBoxesTakeDigitsAndPointOnly)
+// The number boxes drop no key, so no other number forms ("-65" is not 65):
+// a text they do not keep (no number, below nothing, past their three
+// characters) stays as typed and is told.
+TEST_F(SatelliteWindowsTest, NumberBoxesKeepWhatIsTypedAndTellWhatTheyDoNotKeep)
 {
     frmFermentation* f = frmFermentation::instance();
-    type(test::ctl(f).txtValue[0], "1-a.5x2");
-    EXPECT_EQ(test::ctl(f).txtValue[0]->text(), "1.5");
-    // "-", "a", "x" and the "2" past the three characters.
-    EXPECT_EQ(prompt.beeps, 4);
-    type(test::ctl(f).txtTemp[2], "-65");
-    EXPECT_EQ(test::ctl(f).txtTemp[2]->text(), "65");
-    EXPECT_EQ(test::ctl(f).txtTemp[2]->typingLimit(), 3);
+    f->show();
+    QApplication::setActiveWindow(f);
+    for (const char* typed : {"1-a.5x2", "-65", "1234"}) {
+        SCOPED_TRACE(typed);
+        NumericBox* box = test::ctl(f).txtTemp[2];
+        EXPECT_EQ(box->typingLimit(), 3);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        prompt.shown.clear();
+        type(box, typed);
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(prompt.beeps, 0);
+        EXPECT_FALSE(box->settleTyped());
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, QString::fromLatin1("'%1' - invalid characters, number expected").arg(QLatin1String(typed)));
+        EXPECT_EQ(box->text(), typed);
+    }
+    test::ctl(f).txtTemp[2]->selectAll();
+    type(test::ctl(f).txtTemp[2], "65");
+    EXPECT_TRUE(test::ctl(f).txtTemp[2]->settleTyped());
 }
 
 TEST_F(SatelliteWindowsTest, FermentationWindowHidesAndKeepsItsPlace)

@@ -646,8 +646,8 @@ TEST_F(SmartInstructionsTest, CellThatIsNoNumberIsReportedAndSkipped)
              {kindMalt, "Light DME", 3, 0, 3, 0},
              {kindHops, "Cascade", 1, 1, 60, 0},
              {kindHops, "Saaz", 1, 1, 0, 0}});
-    grid.setText(1, colQuantity, QStringLiteral("lots"));
-    grid.setText(5, colColor, QStringLiteral("end")); // Saaz
+    grid.setText(1, colQuantity, QString());
+    grid.setText(5, colColor, QString()); // Saaz
     const QString text = instructions(inputs("3.5", "5.0"));
 
     const QString report = QStringLiteral(

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -205,39 +206,45 @@ TEST_F(UnitMashDataTest, BoilTimeBoxWithoutANumberKeepsTheBoilTime)
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 0);
 }
 
-// Both boxes keep whole numbers (three characters hold no decimal): the
-// decimal sign is refused with a beep, as are letters and the minus.
-TEST_F(UnitMashDataTest, NumberBoxesTakeThreeWholeDigits)
+// Both boxes keep whole numbers of three characters. Every key typed stays
+// as typed, so no other number forms ("68.5" is never 685 or 68): a text
+// that is no whole number, on a desktop with a decimal comma too, is told
+// when the box is left and kept there to correct.
+TEST_F(UnitMashDataTest, NumberBoxesKeepWhatIsTypedAndTellAnythingButAWholeNumber)
 {
-    frmUnitMashData dlg;
-    for (QLineEdit* box : {test::ctl(&dlg).txtBoilTime, test::ctl(&dlg).txtMashEfficiency}) {
-        SCOPED_TRACE(box->objectName().toStdString());
-        prompt.beeps = 0;
-        box->clear();
-        type(box, QStringLiteral("1a-2.5"));
-        EXPECT_EQ(box->text(), QStringLiteral("125"));
-        EXPECT_EQ(prompt.beeps, 3);
-        // A selected text is typed over.
-        box->selectAll();
-        type(box, QStringLiteral("7"));
-        EXPECT_EQ(box->text(), QStringLiteral("7"));
-    }
-}
-
-// With a decimal comma the efficiency box refuses the comma as it refuses the
-// point: "72,5" is never taken as 72 without a word.
-TEST_F(UnitMashDataTest, TheEfficiencyBoxRefusesADecimalCommaAloud)
-{
-    test::useGermanRegional();
     currentRecipe().changeRecord([](RecipeRecord& r) { r.mashType = 2; });
-    frmUnitMashData dlg;
-    QLineEdit* box = test::ctl(&dlg).txtMashEfficiency;
-    box->clear();
-    type(box, QStringLiteral("72,"));
-    EXPECT_EQ(box->text(), QStringLiteral("72"));
-    EXPECT_EQ(prompt.beeps, 1);
-    test::ctl(&dlg).cmdOK->click();
-    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, 72);
+    for (const bool comma : {false, true}) {
+        if (comma) test::useGermanRegional();
+        frmUnitMashData dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        for (QLineEdit* box : {test::ctl(&dlg).txtBoilTime, test::ctl(&dlg).txtMashEfficiency}) {
+            for (const char* typed : {"68.5", "68,5", "1a-2", "10000"}) {
+                SCOPED_TRACE(box->objectName().toStdString() + " " + typed + (comma ? " comma" : ""));
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                prompt.shown.clear();
+                prompt.beeps = 0;
+                QTest::keyClicks(box, QLatin1String(typed));
+                EXPECT_EQ(box->text(), QLatin1String(typed));
+                EXPECT_EQ(prompt.beeps, 0);
+                QTest::keyClick(box, Qt::Key_Tab);
+                QApplication::processEvents();
+                ASSERT_EQ(prompt.shown.size(), 1);
+                EXPECT_EQ(prompt.last().text,
+                          QString::fromLatin1("'%1' - invalid characters, number expected").arg(QLatin1String(typed)));
+                EXPECT_TRUE(box->hasFocus());
+                EXPECT_EQ(box->text(), QLatin1String(typed));
+            }
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("68"));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_FALSE(box->hasFocus());
+            EXPECT_EQ(box->text(), QStringLiteral("68"));
+        }
+    }
+    setRegional(Regional::usEnglish());
 }
 
 // The recipe window's button: the dialog modal over it, then its labels.

@@ -289,7 +289,7 @@ TEST_F(frmRecipeCalcTest, LeavingABoxFormatsItsNumber)
 
 // A colour typed on a desktop with a decimal comma and left is read whole,
 // never cut to its first digits; a quantity or a colour the box cannot read
-// ("8 lb 8 oz" in a quantity box of six characters) is told when the user
+// ("8 lb 8 oz", every key kept as typed) is told when the user
 // leaves it, and stays in the box, selected, for the user to correct: the
 // old value never comes back unasked. Corrected, it is taken.
 TEST_F(frmRecipeCalcTest, ABoxLeftByTheUserIsTakenWholeOrToldAndKept)
@@ -312,7 +312,7 @@ TEST_F(frmRecipeCalcTest, ABoxLeftByTheUserIsTakenWholeOrToldAndKept)
         const char* corrected;
         const char* shown;
     } cases[] = {
-        {w->txtQty, "8 lb 8 oz", "8 lb 8", colQuantity, "8,5", "8,5"},
+        {w->txtQty, "8 lb 8 oz", "8 lb 8 oz", colQuantity, "8,5", "8,5"},
         {w->txtColor, "1,2,3", "1,2,3", colColor, "4,25", "4,3"},
     };
     for (const auto& c : cases) {
@@ -363,18 +363,80 @@ TEST_F(frmRecipeCalcTest, LeavingTheCostBoxKeepsTheLastValidCost)
     EXPECT_EQ(w->txtCost->text(), "$1,250.05");
 }
 
-TEST_F(frmRecipeCalcTest, TypingIsLimitedButWrittenValuesStayWhole)
+// The quantity and the cost take every digit the recipe keeps of them; a
+// text past a box's typing limit stays whole and is told, never cut to
+// another number; what the program writes is kept whole.
+TEST_F(frmRecipeCalcTest, TypingPastTheLimitIsToldAndWrittenValuesStayWhole)
 {
     addUsualRecipe();
+    w->show();
+    QApplication::setActiveWindow(w);
     clickRow(1);
-    w->txtQty->selectAll();
-    type(w->txtQty, "1234567");
-    EXPECT_EQ(w->txtQty->text(), "123456");
+    for (NumericBox* box : {w->txtQty, w->txtCost}) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        type(box, "0.0859375");
+        EXPECT_EQ(box->text(), "0.0859375");
+        EXPECT_TRUE(box->settleTyped());
+    }
+    EXPECT_DOUBLE_EQ(grid().unitCost(1).amount, 0.0859375);
     w->txtQty->setText("1234.56");
     EXPECT_EQ(w->txtQty->text(), "1234.56");
+    w->txtExtraction->setFocus(Qt::TabFocusReason);
     w->txtExtraction->selectAll();
     type(w->txtExtraction, "1.03755");
-    EXPECT_EQ(w->txtExtraction->text(), "1.037");
+    EXPECT_EQ(w->txtExtraction->text(), "1.03755");
+    prompt.shown.clear();
+    EXPECT_FALSE(w->txtExtraction->settleTyped());
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "'1.03755' - invalid characters, number expected");
+    w->txtExtraction->setText("1.036");
+    w->hide();
+}
+
+// While a box cannot read its text, every figure the window shows is the one
+// it showed before the typing began: none is worked out from a part of the
+// text ("12 lb 8" is no 12), for the malts, the hops and the volume alike.
+TEST_F(frmRecipeCalcTest, FiguresWhileABoxCannotReadAreThoseBeforeTheTyping)
+{
+    addUsualRecipe();
+    w->show();
+    QApplication::setActiveWindow(w);
+    const auto figures = [&] {
+        return QStringList{w->lblOG->text(),      w->lblFG->text(), w->lblColor->text(), w->lblIBU->text(),
+                           w->lblAlcohol->text(), totalCost(),      w->lblExtPct->text()};
+    };
+    const struct {
+        int row;
+        NumericBox* box;
+        const char* readable; // typed first: the figures follow it
+        const char* rest;     // then the text reads as no number
+    } cases[] = {
+        {1, w->txtQty, "12", " lb 8"},      {1, w->txtCost, "3", " $/lb"},    {1, w->txtExtraction, "1.04", "x"},
+        {1, w->txtColor, "12", " L"},       {3, w->txtQty, "2", " oz"},        {3, w->txtExtraction, "9", "%"},
+        {3, w->txtColor, "30", " min"},     {3, w->txtCost, "5", "..5"},       {1, w->txtFermentVolume, "4", " gal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.readable) + c.rest);
+        clickRow(c.row);
+        const QString shown = c.box->text();
+        const QStringList before = figures();
+        c.box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        c.box->selectAll();
+        QTest::keyClicks(c.box, QLatin1String(c.readable));
+        EXPECT_NE(figures(), before) << "the case shows no change";
+        QTest::keyClicks(c.box, QLatin1String(c.rest));
+        EXPECT_EQ(c.box->text(), QLatin1String(c.readable) + QLatin1String(c.rest));
+        EXPECT_EQ(figures(), before);
+        // Put back as it was, the box is left.
+        c.box->setText(shown);
+        EXPECT_EQ(figures(), before);
+        w->grdIngredients->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    w->hide();
 }
 
 TEST_F(frmRecipeCalcTest, SpinButtonsStepByThePreferenceIncrements)

@@ -4,11 +4,15 @@
 // desktop's form, and money is read whole.
 #include "EveryWindow.h"
 #include "common/TextRules.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryModel.h"
 #include "inventory/InventoryPanel.h"
 #include "inventory/ShoppingList.h"
 #include "support/WindowControls.h"
 #include "kit/UiNumericBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -34,13 +38,15 @@ protected:
     }
 };
 
-// Every number box of every window, mistyped as a brewer mistypes ("1..2",
-// a unit after the number): leaving it by Tab, the box says so, and keeps the
-// text, selected, and the focus; none puts its old value back without a
-// word, and none lets its text through.
-TEST_F(EveryBoxTest, EveryNumberBoxTellsWhatItCannotRead)
+// Every number box of every window, mistyped as a brewer mistypes: a unit
+// after the number, a doubled point, a decimal in a box of whole numbers.
+// Each box keeps every key as typed (none drops one so that another number
+// forms: "8 lb 8 oz" is no 88, "68.5" no 685), and leaving it by Tab, the box
+// says so, and keeps the text, selected, and the focus; none puts its old
+// value back without a word, and none lets its text through.
+TEST_F(EveryBoxTest, EveryNumberBoxKeepsWhatIsTypedAndTellsWhatItCannotRead)
 {
-    int boxes = 0;
+    int boxes = 0, wholeBoxes = 0;
     for (const WindowCase& c : windows()) {
         SCOPED_TRACE(c.name);
         QWidget* w = c.open();
@@ -51,35 +57,41 @@ TEST_F(EveryBoxTest, EveryNumberBoxTellsWhatItCannotRead)
                 !box->isEnabled())
                 continue;
             SCOPED_TRACE(box->objectName().toStdString());
-            const QString before = box->text();
-            prompt.shown.clear();
-            box->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            box->selectAll();
-            // A box of number keys takes only "1..2" of it, a short one less.
-            QTest::keyClicks(box, QStringLiteral("1..2 lb"));
-            const QString typed = box->text();
-            // A box that takes too few keys to go wrong (whole numbers) is passed.
-            if (parseBoxNumber(typed)) {
-                box->setText(before);
-                continue;
-            }
+            const auto* numeric = qobject_cast<NumericBox*>(box);
+            const bool whole = numeric && numeric->keys() == NumericBox::Keys::WholeNumber;
             ++boxes;
-            QTest::keyClick(box, Qt::Key_Tab);
-            QApplication::processEvents();
-            ASSERT_EQ(prompt.shown.size(), 1) << typed.toStdString();
-            EXPECT_EQ(prompt.last().text, unreadableNumberMessage(typed));
-            EXPECT_EQ(box->text(), typed);
-            EXPECT_EQ(box->selectedText(), typed);
-            EXPECT_TRUE(box->hasFocus());
-            // The program's own value again, for the next box.
-            box->setText(before);
+            wholeBoxes += whole;
+            const QString before = box->text();
+            QStringList mistyped{QStringLiteral("8 lb 8 oz"), QStringLiteral("1..2")};
+            if (whole) mistyped << QStringLiteral("68.5");
+            for (const QString& typed : mistyped) {
+                SCOPED_TRACE(typed.toStdString());
+                prompt.shown.clear();
+                prompt.beeps = 0;
+                box->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                box->selectAll();
+                QTest::keyClicks(box, typed);
+                EXPECT_EQ(box->text(), typed);
+                EXPECT_EQ(prompt.beeps, 0);
+                QTest::keyClick(box, Qt::Key_Tab);
+                QApplication::processEvents();
+                ASSERT_EQ(prompt.shown.size(), 1);
+                EXPECT_EQ(prompt.last().text, unreadableNumberMessage(typed));
+                EXPECT_EQ(box->text(), typed);
+                EXPECT_EQ(box->selectedText(), typed);
+                EXPECT_TRUE(box->hasFocus());
+                // The program's own value again, for the next text and box.
+                box->setText(before);
+            }
         }
         w->hide();
     }
     // The recipe window's, the calculators', the batch log's, the style
-    // editor's, the inventory dialogs' ...
+    // editor's, the inventory's and its dialogs' ...; the recipe's units and
+    // mash data keep whole numbers.
     EXPECT_GT(boxes, 50);
+    EXPECT_GT(wholeBoxes, 0);
 }
 
 // Water Management: the additions the window works out are shown in the
@@ -214,6 +226,63 @@ TEST_F(EveryBoxTest, ShoppingListCostIsNeverCut)
         EXPECT_EQ(row.unitCost, UnitCost(1250.55)) << "typed: shown whole";
         EXPECT_EQ(row.unitCostText(), shownCurrency(1250.55));
     }
+}
+
+// Money and amounts that a file keeps whole: a cost below a cent typed into
+// the inventory's cost box (a 4-byte field for hops, an 8-byte one for
+// malts) and into Add to Shopping List's reaches the file and the list with
+// every digit; a text longer than the field keeps, pasted, is kept whole and
+// told, never cut.
+TEST_F(EveryBoxTest, MoneyReachesTheFileAndTheListWhole)
+{
+    frmInventory* inv = frmInventory::instance();
+    showActive(inv);
+    for (const int cat : {int(invHops), int(invMalt)}) {
+        SCOPED_TRACE(cat);
+        inv->selectTab(cat);
+        inv->tbToolBar_ButtonClick(QStringLiteral("New"));
+        QLineEdit* cost = (*inv->txtFields[cat])[static_cast<size_t>(invPanelFieldIndex(cat, QStringLiteral("Cost")))];
+        typeAndLeave(cost, QStringLiteral("0.0859375"));
+        EXPECT_FALSE(cost->hasFocus());
+        EXPECT_EQ(invCostValue(cost->text()), 0.0859375);
+        // Pasted past what the field keeps: kept whole and told.
+        cost->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        cost->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("0.08593750000000000001"));
+        QTest::keyClick(cost, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(cost->text(), "0.08593750000000000001");
+        prompt.shown.clear();
+        QTest::keyClick(cost, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(QStringLiteral("0.08593750000000000001")));
+        EXPECT_TRUE(cost->hasFocus());
+        typeAndLeave(cost, QStringLiteral("0.0859375"));
+    }
+    // Another tab writes the category left, and closing the rest.
+    inv->selectTab(invOther);
+    inv->close();
+    QApplication::processEvents();
+    for (const int cat : {int(invHops), int(invMalt)}) {
+        const auto items = decodeInventoryFile(cat, readFile(dataPath(inventoryFileName(cat)))).items;
+        ASSERT_FALSE(items.empty()) << cat;
+        EXPECT_EQ(invCostValue(items.back().value(3)), 0.0859375) << cat;
+    }
+
+    shoppingList().clear();
+    auto* d = new dlgAddToShopLst();
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->addToShoppingList(0, 1);
+    showActive(d);
+    typeAndLeave(d->txtUnitCost, QStringLiteral("0.0859375"));
+    typeAndLeave(d->txtQty, QStringLiteral("12.0859375"));
+    EXPECT_EQ(d->txtQty->text(), "12.0859375");
+    d->OKButton->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(shoppingList().rows().empty());
+    EXPECT_EQ(shoppingList().rows().back().quantity, 12.0859375);
+    EXPECT_EQ(shoppingList().rows().back().unitCost->amount, 0.0859375);
 }
 
 // The inventory change dialog: "0,5" and ",5" are half a unit on every desktop.
