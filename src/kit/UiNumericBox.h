@@ -71,9 +71,9 @@ struct BoxNumberRule {
 // (parseBoxNumber, with the field's range) is not left, and Enter does not
 // take it to the dialog's default button: it is told and kept, selected, for
 // the user to correct. With a rule's length, a longer text, typed or pasted,
-// is kept whole and told the same way, never cut. Called after the window installs its own filters on
-// the box, so that a refused leave never reaches them. A NumericBox is told
-// it holds a number.
+// is kept whole and told the same way, never cut. Called after the window
+// installs its own filters on the box, so that a refused leave never reaches
+// them. A NumericBox is told it holds a number.
 void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt);
 void holdNumber(QLineEdit* box, const BoxNumberRule& rule);
 // Whether the box holds a number by that rule (a NumericBox that holds one,
