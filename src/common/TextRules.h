@@ -86,9 +86,9 @@ inline constexpr int kConvertedCostDigits = 3;
 // an 8-byte one.
 inline constexpr int kSingleDigits = 7;
 inline constexpr int kDoubleDigits = 15;
-// The most characters a box takes for an amount (a quantity, a cost) that a
-// record keeps whole to so many significant digits: each of them, the
-// decimal sign and the zeros of an amount below a cent ("0.0859375").
+// The most digits a box takes for an amount (a quantity, a cost) that a
+// record keeps whole to so many significant digits: each of them and the
+// zeros of an amount below a cent ("0.0859375").
 constexpr int typedAmountLength(int significantDigits) { return significantDigits + 4; }
 struct UnitCost {
     // A cost given as an amount alone is shown whole.

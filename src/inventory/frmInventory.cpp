@@ -882,7 +882,8 @@ void frmInventory::addNewItem()
     // kept its defaults): a box whose text does not change writes nothing.
     for (size_t i = 0; i < boxes.size(); ++i) {
         boxes[i]->clear();
-        if (invPanelFields(cat)[i].key == QLatin1String("Comments")) boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
+        const InvField& f = invPanelFields(cat)[i];
+        if (f.key == QLatin1String("Comments")) boxes[i]->setMaxLength(f.maxLength);
         boxes[i]->setText(n.fields.value(static_cast<int>(i)));
     }
     cboUnits[cat]->setCurrentIndex(n.unitIndex);

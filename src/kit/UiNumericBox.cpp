@@ -113,13 +113,17 @@ std::optional<double> numberByRule(const QString& typed, const BoxNumberRule& ru
 // Whether a box's text, changed since the user came in and not emptied,
 // reads as no number the box keeps: no number (within the range where the
 // box has one), a fraction in a box of whole numbers, one below nothing in a
-// box without a sign, or a text longer than
-// the box takes that is longer than what the box was given. Every key goes
-// in as typed; this is where a text is judged.
+// box without a sign, or a text of more digits than the box takes (and than
+// it was given). Every key goes in as typed; this is where a text is judged.
 bool readsAsNoNumber(const QString& typed, const QString& entry, const BoxNumberRule& rule)
 {
     if (typed == entry || trimBlanks(typed).isEmpty()) return false;
-    if (rule.length > 0 && typed.size() > std::max<qsizetype>(rule.length, entry.size())) return true;
+    // Digits, not characters: a currency sign or a grouping ("CHF 1'250.55")
+    // takes none of the field.
+    const auto digits = [](const QString& t) {
+        return std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (rule.length > 0 && digits(typed) > std::max<qsizetype>(rule.length, digits(entry))) return true;
     return !numberByRule(typed, rule);
 }
 

@@ -18,7 +18,7 @@
 //   number keys, or one told so) after changing its text, a text that reads
 //   as no number (parseBoxNumber, with the box's range; a fraction in a box
 //   of whole numbers; one below nothing in a box of unsigned number keys; a
-//   text past the typing limit) is not left: the
+//   text of more digits than the typing limit) is not left: the
 //   focus stays in the box (a click that would have taken it is dropped,
 //   and Enter does not reach the dialog's default button), its text stays
 //   selected for correcting, and a message says what could not be read;
@@ -57,8 +57,8 @@ bool dateKeyFilter(int& keyAscii);
 class UpDown;
 
 // What a box that holds a number keeps: a number of its range, whole where
-// `whole`, not below nothing where `noSign`, of at most `length` characters
-// (0: any) where the user made it longer than that.
+// `whole`, not below nothing where `noSign`, of at most `length` digits (0:
+// any) where the user made it longer than that.
 struct BoxNumberRule {
     std::optional<NumberRange> range = std::nullopt;
     bool whole = false;
@@ -71,9 +71,9 @@ struct BoxNumberRule {
 // (parseBoxNumber, with the field's range) is not left, and Enter does not
 // take it to the dialog's default button: it is told and kept, selected, for
 // the user to correct. With a rule's length, a longer text, typed or pasted,
-// is kept whole and told the same way, never cut. Called after the window installs its own filters on
-// the box, so that a refused leave never reaches them. A NumericBox is told
-// it holds a number.
+// is kept whole and told the same way, never cut. Called after the window
+// installs its own filters on the box, so that a refused leave never reaches
+// them. A NumericBox is told it holds a number.
 void holdNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt);
 void holdNumber(QLineEdit* box, const BoxNumberRule& rule);
 // Whether the box holds a number by that rule (a NumericBox that holds one,
@@ -189,6 +189,7 @@ private:
     // Whether the user changed the text of a box that holds a number into one
     // that reads as no number the box keeps.
     bool unreadable() const;
+    BoxNumberRule numberRule() const;
     // On leaving: a typed number shown as read; false for an unreadable text.
     bool settleNumber();
     // The user's move out of a box whose text reads as no number: the focus

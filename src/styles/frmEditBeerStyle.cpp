@@ -65,8 +65,9 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
             // What a style's range may hold, as leaving the box reads it; five
             // characters, a longer text told, never cut.
             const bool gravity = boxes == &txtOG || boxes == &txtFG;
-            holdNumber(box, {.range = gravity ? NumberRange{0.95, 1.3} : boxes == &txtIBU ? NumberRange{0, 200} : NumberRange{0, 100},
-                             .length = 5});
+            const NumberRange range = gravity ? NumberRange{0.95, 1.3} : boxes == &txtIBU ? NumberRange{0, 200}
+                                                                                         : NumberRange{0, 100};
+            holdNumber(box, {.range = range, .length = 5});
             (*boxes)[static_cast<size_t>(k)] = box;
             grid->addWidget(box, row, k);
         }

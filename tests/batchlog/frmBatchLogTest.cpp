@@ -305,10 +305,13 @@ TEST_F(frmBatchLogTest, NumericBoxRules)
     leave(f->txtPitchTemp);
     EXPECT_EQ(f->txtPitchTemp->text(), "");
 
-    // Keys: digits and "." only, with a beep for the rest.
+    // Every key stays as typed, so no other number forms ("-4a" is no 4):
+    // the box tells such a text when the user leaves it.
     type(f->txtFinalVol, "-4a");
-    EXPECT_EQ(f->txtFinalVol->text(), "4");
-    EXPECT_EQ(prompt.beeps, 2);
+    EXPECT_EQ(f->txtFinalVol->text(), "-4a");
+    EXPECT_EQ(prompt.beeps, 0);
+    f->txtFinalVol->clear();
+    type(f->txtFinalVol, "4");
 
     // Leaving a box formats it.
     leave(f->txtFinalVol);

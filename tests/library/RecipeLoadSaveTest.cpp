@@ -309,8 +309,8 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     w->txtRecipeTitle->setText("  Summer Pale ");
     w->cboRecipeType->setCurrentIndex(0);
     w->cboBeerStyle->setCurrentIndex(0);
-    w->txtInitalBoilVolume->setText("26.5 L");
-    w->txtFermentVolume->setText("abc");
+    w->txtInitalBoilVolume->setText("26.5");
+    w->txtFermentVolume->setText("");
     editQuantity("Pale", "5.5");
     // Without a fermentation volume every result shows "N/A".
     for (QLabel* l : {w->lblColor, w->lblIBU, w->lblOG, w->lblFG, w->lblAlcohol}) ASSERT_EQ(l->text(), "N/A");
@@ -766,14 +766,14 @@ TEST_F(RecipeLoadSaveTest, ACommandNeverTakesAQuantityItsBoxCannotRead)
         QApplication::processEvents();
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("8 lb 8 oz"));
-        ASSERT_EQ(box->text(), "8 lb 8");
+        ASSERT_EQ(box->text(), "8 lb 8 oz");
         prompt.shown.clear();
         c.run();
         QApplication::processEvents();
         ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
-        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(QStringLiteral("8 lb 8")));
-        EXPECT_EQ(box->text(), "8 lb 8");
-        EXPECT_EQ(box->selectedText(), "8 lb 8");
+        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(QStringLiteral("8 lb 8 oz")));
+        EXPECT_EQ(box->text(), "8 lb 8 oz");
+        EXPECT_EQ(box->selectedText(), "8 lb 8 oz");
         EXPECT_TRUE(box->hasFocus());
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(preview && preview->isVisible());

@@ -275,7 +275,7 @@ TEST_F(PropertiesDialogTest, EachDesktopTakesBackWhatItShows)
 }
 
 // A number typed in a box and left is taken whole, never cut to the digits
-// before a sign it does not know; one that reads as no number is told and
+// before a sign it does not know; one that reads as no number the box keeps is told and
 // kept, selected, for the user to correct, and the box keeps the focus.
 TEST_F(PropertiesDialogTest, ATypedNumberIsTakenWholeOrToldAndKept)
 {
@@ -288,7 +288,12 @@ TEST_F(PropertiesDialogTest, ATypedNumberIsTakenWholeOrToldAndKept)
         const char* typed;
         const char* shown;
         bool told;
-    } cases[] = {{"1.234,5", "1234,5", false}, {"3,5", "3,5", false}, {"3.5", "3,5", false}, {"1,2,3", "1,2,3", true}};
+    } cases[] = {{"1.234", "1234,0", false},
+                 {"3,5", "3,5", false},
+                 {"3.5", "3,5", false},
+                 {"1,2,3", "1,2,3", true},
+                 // More digits than the box's four: told, never cut.
+                 {"1.234,5", "1.234,5", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         color->setText(QStringLiteral("4,0"));
@@ -318,15 +323,30 @@ TEST_F(PropertiesDialogTest, AListWithoutASelectionKeepsItsField)
     EXPECT_EQ(defaultSettings.posDate, "       ") << "a position list joins by text; none selected is blanks";
 }
 
-TEST_F(PropertiesDialogTest, NumberBoxesFilterKeysAndLimitTyping)
+// A number box keeps every key as typed, so no other number forms ("1a-2.55"
+// is no 12.5): what it cannot keep is told when the user leaves it.
+TEST_F(PropertiesDialogTest, NumberBoxesKeepEveryKeyAndTellWhatTheyCannotKeep)
 {
     open();
+    QApplication::setActiveWindow(dlg.get());
     page(pgRecipeDefaults);
     QLineEdit* qty = edit("txtMaltDef(1)");
-    qty->clear();
-    typeText(qty, "1a-2.55");
-    EXPECT_EQ(qty->text(), "12.5") << "digits and the point pass, four characters at most";
-    EXPECT_EQ(prompt.beeps, 3) << "the letter, the minus and the fifth character";
+    for (const char* typed : {"1a-2.55", "12.555"}) { // a letter and a minus; a fifth digit
+        SCOPED_TRACE(typed);
+        qty->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        qty->selectAll();
+        typeText(qty, QLatin1String(typed));
+        EXPECT_EQ(qty->text(), QLatin1String(typed));
+        EXPECT_EQ(prompt.beeps, 0);
+        prompt.shown.clear();
+        QTest::keyClick(qty, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(QLatin1String(typed)));
+        EXPECT_TRUE(qty->hasFocus());
+    }
+    qty->setText(QStringLiteral("1.0"));
 
     QLineEdit* name = edit("txtMaltDef(0)");
     name->clear();
@@ -345,7 +365,7 @@ TEST_F(PropertiesDialogTest, NumberBoxesFilterKeysAndLimitTyping)
     QLineEdit* ion = edit("txtCa");
     ion->clear();
     typeText(ion, "1234567");
-    EXPECT_EQ(ion->text(), "12345");
+    EXPECT_EQ(ion->text(), "1234567") << "told when left: more digits than the box takes";
 
     // A longer text set by the program is not cut.
     set("txtMaltDef(2)", "$1,234.50");
