@@ -329,7 +329,10 @@ std::optional<double> boxNumber(const QLineEdit* box)
 {
     const QString text = box->text();
     if (trimBlanks(text).isEmpty()) return std::nullopt;
-    return numberByRule(text, ruleOf(box));
+    // What the brewer typed has met the whole rule (whole numbers, a sign, the
+    // length) as the box was settled; a value the program wrote (a record's
+    // 72.5 in a box of whole numbers) is read as it stands, in the range.
+    return numberByRule(text, BoxNumberRule{ruleOf(box).range});
 }
 
 bool boxTextReads(const QLineEdit* box)

@@ -189,7 +189,6 @@ private:
     // Whether the user changed the text of a box that holds a number into one
     // that reads as no number the box keeps.
     bool unreadable() const;
-    BoxNumberRule numberRule() const;
     // On leaving: a typed number shown as read; false for an unreadable text.
     bool settleNumber();
     // The user's move out of a box whose text reads as no number: the focus

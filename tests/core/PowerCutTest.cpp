@@ -237,8 +237,12 @@ protected:
                         EXPECT_TRUE(done);
                         break;
                     }
-                    if (!done && kind.tells) EXPECT_FALSE(sink.reports.isEmpty()) << "not done, and not told";
-                    if (then == Then::RetryThenCut) EXPECT_TRUE(done) << "Retry did not make the change";
+                    if (!done && kind.tells) {
+                        EXPECT_FALSE(sink.reports.isEmpty()) << "not done, and not told";
+                    }
+                    if (then == Then::RetryThenCut) {
+                        EXPECT_TRUE(done) << "Retry did not make the change";
+                    }
                     if (then != Then::Start) disk.cut();
                     const StartRecovery r = start();
                     EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();

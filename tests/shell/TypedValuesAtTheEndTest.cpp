@@ -551,9 +551,10 @@ TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
     });
     watch.start();
     d.open(main);
-    if (backup) EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.texts().contains(backupDone); }, 5000));
-    else if (GetParam().request == Request::RestoreAll) EXPECT_TRUE(QTest::qWaitFor([&] { return dataRestored; }, 5000));
-    else EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
+    const bool finished = backup ? QTest::qWaitFor([&] { return prompt.texts().contains(backupDone); }, 5000)
+                          : GetParam().request == Request::RestoreAll ? QTest::qWaitFor([&] { return dataRestored; }, 5000)
+                                                                      : QTest::qWaitFor([&] { return programEnd::ended(); }, 5000);
+    EXPECT_TRUE(finished);
     watch.stop();
     ASSERT_EQ(step, Step::Corrected) << prompt.texts().join(u'|').toStdString();
     EXPECT_TRUE(seen.contains(d.stored) || d.read() == d.stored) << seen.join(u'|').toStdString();

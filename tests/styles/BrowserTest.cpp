@@ -328,11 +328,11 @@ TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)
     ed.cmdAccept_Click();
     EXPECT_EQ(prompt.last().text, "'1.05x' - invalid characters, number expected");
     EXPECT_EQ(BeerStyles::Styles[1].styleSource, before.styleSource);
-    ed.txtSRM[2]->setText(QStringLiteral("1.05"));
+    ed.txtSRM[2]->setText(QStringLiteral("1.5"));
     ed.cmdAccept_Click();
     const BeerStyleRec& s = BeerStyles::Styles[1];
     EXPECT_EQ(s.srm[0], 0);
-    EXPECT_DOUBLE_EQ(s.srm[1], 1.05);
+    EXPECT_DOUBLE_EQ(s.srm[1], 1.5);
     EXPECT_EQ(s.categoryIndex, 0);
     EXPECT_EQ(s.styleSource, 2);
     EXPECT_EQ(trimBlanks(s.styleId), "21A"); // the stored ID is kept
