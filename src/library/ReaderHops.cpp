@@ -365,16 +365,19 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     }
     // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
     // The words are the use table's (the steeping of a hop aside, which stays in its name).
-    static const QRegularExpression useWords = [] {
+    static const std::vector<std::u16string_view> tailUseWords = [] {
         std::vector<std::u16string_view> words;
         for (const UseWord& w : lexicon::useWords())
             if (w.use != int(HopUse::Steep)) words.push_back(w.word);
+        return words;
+    }();
+    static const QRegularExpression useWords = [] {
         return QRegularExpression(
             QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:steep\\s*/\\s*)?%1(?: hops?)?(?![\\w]).*$")
-                .arg(alternatives(words)),
+                .arg(alternatives(tailUseWords)),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     }();
-    if (!cut) {
+    if (!cut && mayHoldAnyOf(name, tailUseWords)) {
         if (const QRegularExpressionMatch m = useWords.match(name); m.hasMatch()) {
             const bool hadTime = !l.boilTime.isEmpty();
             accountUseTail(l, m.capturedView());

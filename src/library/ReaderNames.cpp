@@ -101,16 +101,23 @@ void cutTimeOfUse(QString& name, Ledger& ledger)
                      alternatives(dayWords())),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     }();
-    static const QRegularExpression boilEndTail = [] {
+    static const std::vector<std::u16string_view> boilEndWords = [] {
         std::vector<std::u16string_view> words;
         for (const UseWord& w : useWords())
             if (w.use == int(HopUse::Whirlpool)) words.push_back(w.word);
+        return words;
+    }();
+    static const QRegularExpression boilEndTail = [] {
         return QRegularExpression(
             QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:(?:added|add)\\s+)?(?:(?:at|in|into|to|bei|zum|am|\u00E0)\\s+)?"
-                           "(?:the\\s+)?%1(?![\\w]).*$").arg(alternatives(words)),
+                           "(?:the\\s+)?%1(?![\\w]).*$").arg(alternatives(boilEndWords)),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     }();
+    // Each tail is looked for only where it can be: a time holds a digit, the
+    // end of the boil one of its words.
+    const bool digit = std::any_of(name.begin(), name.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     for (const QRegularExpression* tail : {&timeTail, &boilEndTail}) {
+        if (tail == &timeTail ? !digit : !mayHoldAnyOf(name, boilEndWords)) continue;
         const QRegularExpressionMatch m = tail->match(name);
         // A note in brackets ("(added at flameout)") is cleaned with the name's other brackets.
         const QStringView before = m.hasMatch() ? QStringView(name).first(m.capturedStart()) : QStringView();
@@ -225,7 +232,7 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
             out.truncate(comma);
         }
     }
-    out.remove(useTail);
+    if (mayHoldAnyOf(out, placeWords())) out.remove(useTail);
     if (kind == kOther || kind == kMalt) cutTimeOfUse(out, ledger);
     // When a dry hop goes in ("at high krausen, day 2", "on day 7").
     static const QRegularExpression dryHopWhen(

@@ -419,6 +419,23 @@ QString alternatives(std::span<const std::u16string_view> words)
     return QStringLiteral("(?:%1)").arg(list.join(u'|'));
 }
 
+bool mayHoldAnyOf(QStringView text, std::span<const std::u16string_view> words)
+{
+    // Beyond ASCII caseless matching follows Unicode (the Kelvin sign
+    // matches a "k"): let the pattern judge.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; })) return true;
+    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const std::u16string_view plain(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) {
+        // A word with a letter caselessly equal to a plain one (the long s,
+        // the Kelvin sign) is left to the pattern too; any other letter
+        // beyond ASCII is in no plain text.
+        if (std::any_of(w.begin(), w.end(), [](char16_t c) { return c == u'\u017F' || c == u'\u212A'; })) return true;
+        return std::search(plain.begin(), plain.end(), w.begin(), w.end(),
+                           [&fold](char16_t a, char16_t b) { return fold(a) == fold(b); }) != plain.end();
+    });
+}
+
 bool namesMaltExtract(const QString& lowerName)
 {
     for (const char* w : extractWords())

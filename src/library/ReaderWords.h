@@ -71,6 +71,10 @@ bool hasOneBlankEach(QStringView text);
 QString oneBlankEach(QStringView text);
 // The words of a list as one alternative of a pattern, the longest first.
 QString alternatives(std::span<const std::u16string_view> words);
+// Whether a caseless pattern made of `words` may match the text. A text of
+// plain ASCII holding none of them in any case cannot, so the pattern need
+// not be run (nor first compiled); any other text may.
+bool mayHoldAnyOf(QStringView text, std::span<const std::u16string_view> words);
 bool hasLetter(QStringView s);
 
 // The first word of a text that f holds for, each a run of letters (with

@@ -1942,6 +1942,8 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
         if (o > 0) return take(line.first(o), line.sliced(o + 1, line.size() - o - 2));
         return std::nullopt;
     }
+    // Either size below begins with a digit: a line without one holds neither.
+    if (std::none_of(line.begin(), line.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return std::nullopt;
     // A size behind the name: an amount and a volume unit that end the line.
     static const QRegularExpression size(QStringLiteral(
         "(?:^|[\\s\\-\u2013\u2014,:;|/])([0-9][0-9./-]*\\s*(?:us |imperial |imp )?(?:gal|gals|gallons?|l|ltrs?|"
