@@ -62,6 +62,15 @@ int wholeOf(double v) { return clampedInt(roundHalfEven(v)); }
 // Int(): rounded down.
 int intOf(double v) { return clampedInt(std::floor(v)); }
 
+// The amount a salt's box gives as the brewer types: none while its text
+// reads as no number whole ("1..2", "2 tsp"), and the figures then stay as
+// they were; an empty box is none of the salt.
+std::optional<double> typedAmount(const QString& text)
+{
+    if (trimBlanks(text).isEmpty()) return 0.0;
+    return parseBoxNumber(text);
+}
+
 // A profile value: a number through the display pattern, anything else as it is.
 QString profileText(const QString& text)
 {
@@ -214,22 +223,26 @@ void WaterTreatment::txtTsp_Change(int salt)
 {
     if (busy || !validSalt(salt)) return;
     const auto s = static_cast<size_t>(salt);
+    valuesChanged = true;
+    const std::optional<double> amount = typedAmount(tsp[s]);
+    if (!amount) return;
     busy = true;
-    grams[s] = shown(val(tsp[s]) * gramsPerTsp(salt), kTenth);
+    grams[s] = shown(*amount * gramsPerTsp(salt), kTenth);
     busy = false;
     ComputeIons(static_cast<int16_t>(salt), val(grams[s]));
-    valuesChanged = true;
 }
 
 void WaterTreatment::txtGrams_Change(int salt)
 {
     if (busy || !validSalt(salt)) return;
     const auto s = static_cast<size_t>(salt);
-    busy = true;
-    tsp[s] = shown(val(grams[s]) / gramsPerTsp(salt), kTenth);
-    busy = false;
-    ComputeIons(static_cast<int16_t>(salt), val(grams[s]));
     valuesChanged = true;
+    const std::optional<double> amount = typedAmount(grams[s]);
+    if (!amount) return;
+    busy = true;
+    tsp[s] = shown(*amount / gramsPerTsp(salt), kTenth);
+    busy = false;
+    ComputeIons(static_cast<int16_t>(salt), *amount);
 }
 
 void WaterTreatment::txtTsp_LostFocus(int salt)

@@ -50,6 +50,29 @@ TEST_F(WaterTreatmentTest, SaltContributionsAreRoundedForDisplay)
     EXPECT_TRUE(w.valuesChanged);
 }
 
+// While a salt's text reads as no number, the figures are those from before
+// it: none of its leading number counts.
+TEST_F(WaterTreatmentTest, FiguresStayWhileASaltsTextReadsAsNoNumber)
+{
+    open();
+    w.setTspText(Chalk, "1");
+    const QStringList row = saltRow(Chalk);
+    const QString total = w.totals[1][Ca];
+    for (const char* typed : {"1..2", "2 tsp", "3,,5"}) {
+        w.setTspText(Chalk, typed);
+        EXPECT_EQ(w.grams[Chalk], "1.8") << typed;
+        EXPECT_EQ(saltRow(Chalk), row) << typed;
+        EXPECT_EQ(w.totals[1][Ca], total) << typed;
+        w.setTspText(Chalk, "1");
+        w.setGramsText(Chalk, typed);
+        EXPECT_EQ(w.tsp[Chalk], "1") << typed;
+        EXPECT_EQ(saltRow(Chalk), row) << typed;
+        w.setGramsText(Chalk, "1.8");
+    }
+    w.setTspText(Chalk, "2");
+    EXPECT_EQ(w.grams[Chalk], "3.6");
+}
+
 // A metric recipe's 20 liters are 5.2834 US gallons: 1 g of gypsum gives
 // 62 / 5.2834 = 11.7 ppm calcium and 148 / 5.2834 = 28.0 ppm sulphate.
 TEST_F(WaterTreatmentTest, MetricBatchVolumeInUsGallons)
