@@ -182,15 +182,15 @@ QList<QWidget*> shownWindows()
 
 class EveryRouteTest : public EveryWindowTest {
 protected:
-    // Types `text` into the box as a brewer does; false when the box took
-    // it as a number it reads (one that keeps too few of its keys).
+    // Types `text` into the box as a brewer does; false when the box reads
+    // it as a number it keeps ("68.5" in a box of fractions).
     static bool typeUnreadable(QLineEdit* box, const QString& text)
     {
         box->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         box->selectAll();
         QTest::keyClicks(box, text);
-        return !box->text().isEmpty() && !parseBoxNumber(box->text());
+        return focusedBoxUnreadable(box->window());
     }
 
     // Takes the route with the box holding `typed`: one message, the text
@@ -237,8 +237,9 @@ QList<QLineEdit*> numberBoxes(QWidget* w)
 // each window meets every text of the table.
 TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
 {
+    // The last is no number only in a box of whole numbers.
     const QString texts[] = {QStringLiteral("1..2"), QStringLiteral("8 lb 8"), QStringLiteral("1.2.3"),
-                             QStringLiteral("2,,5")};
+                             QStringLiteral("2,,5"), QStringLiteral("68.5")};
     // Windows that show their boxes for an item chosen.
     currentRecipe().changeRecord([](RecipeRecord& rec) {
         rec.mashType = 3;
@@ -263,7 +264,7 @@ TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
             SCOPED_TRACE(box->objectName().toStdString());
             const QString before = box->text();
             for (const QString& text : texts) {
-                if (box != boxes.first() && text != texts[0]) continue;
+                if (box != boxes.first() && text != texts[0] && text != texts[4]) continue;
                 SCOPED_TRACE(text.toStdString());
                 if (!typeUnreadable(box, text)) continue;
                 for (const Route& route : routesOf(w, box)) {
