@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -87,6 +88,19 @@ QAction* menuKeyCommand(QMenu* menu, const QKeyEvent* e)
     return found;
 }
 
+// A key that turns the page of the tab widget it is pressed in (Ctrl+Tab,
+// Ctrl+Shift+Tab, Ctrl+PageDown, Ctrl+PageUp): a change of tab, as a click
+// on the tab is.
+bool turnsTabPage(const QWidget* w, const QKeyEvent* e)
+{
+    if (!(e->modifiers() & Qt::ControlModifier)) return false;
+    const int k = e->key();
+    if (k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_PageUp && k != Qt::Key_PageDown) return false;
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QTabWidget*>(w)) return true;
+    return false;
+}
+
 void closeMenus()
 {
     while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -110,7 +124,7 @@ protected:
         case QEvent::MouseButtonDblClick: return press(o, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(o, static_cast<QMouseEvent*>(e));
         case QEvent::Wheel: return wheel(o);
-        case QEvent::KeyPress: return menuKey(o, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress: return menuKey(o, static_cast<QKeyEvent*>(e)) || pageKey(o, static_cast<QKeyEvent*>(e));
         case QEvent::Close: return close(o, e);
         default: return false;
         }
@@ -197,6 +211,15 @@ private:
         auto* menu = qobject_cast<QMenu*>(o);
         if (!menu) return false;
         return menuCommand(menu, menuKeyCommand(menu, e));
+    }
+
+    bool pageKey(QObject* o, QKeyEvent* e)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || qobject_cast<QMenu*>(w) || !turnsTabPage(w, e)) return false;
+        if (boxesRead(w->window())) return false;
+        e->accept();
+        return true;
     }
 
     // A menu's command, as it is chosen.

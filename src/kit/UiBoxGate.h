@@ -3,7 +3,8 @@
 // window's values. A command leaves no box, so the box being typed in is
 // settled on the way in, whatever the route: a button clicked or pressed
 // by its mnemonic key, a shortcut, a menu command, a tab changed, a list or
-// a list of choices clicked, double-clicked or turned by the wheel, the
+// a list of choices clicked, double-clicked or turned by the wheel, a tab
+// widget's page turned by its keys (Ctrl+Tab, Ctrl+PageDown), the
 // arrows beside a box, and the window's close. An event filter of the whole
 // application sees each of these before the widget it is for, and settles
 // the focused box of that widget's window (settleFocusedBox): a number box

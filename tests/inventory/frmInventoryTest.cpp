@@ -676,6 +676,35 @@ TEST_F(PanelValuesTest, TypedValuesReachTheRowWhateverCommandFollows)
     }
 }
 
+// The keys that turn a tab widget's page (Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+PageDown, Ctrl+PageUp) leave the category as a click on its tab does,
+// so a quantity its box cannot read is told and nothing is written.
+TEST_F(PanelValuesTest, TabKeysTakeNoQuantityItsBoxCannotRead)
+{
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Tab, Qt::ControlModifier},
+                                                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                                                          {Qt::Key_PageDown, Qt::ControlModifier},
+                                                          {Qt::Key_PageUp, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        openAfresh();
+        w->selectTab(invHops);
+        clickToolButton("New");
+        typeHere(QStringLiteral("Cascade"));
+        tab();
+        typeHere(QStringLiteral("1..2"));
+        const QByteArray file = readFile(dataPath(inventoryFileName(invHops)));
+        prompt.shown.clear();
+        QTest::keyClick(focused(), static_cast<Qt::Key>(key), modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(w->tbsOptions->currentIndex(), invHops);
+        ASSERT_FALSE(prompt.shown.isEmpty());
+        EXPECT_EQ(prompt.last().text, "'1..2' - invalid characters, number expected");
+        EXPECT_EQ(focused(), box(invHops, 1));
+        EXPECT_EQ(readFile(dataPath(inventoryFileName(invHops))), file);
+    }
+}
+
 // Restore Inventory reads the lists anew: a value left in a panel box goes to
 // the item it was typed for, never into the restored list.
 TEST_F(PanelValuesTest, ARestoreTakesNoValueFromThePanel)

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -104,6 +105,14 @@ std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
             routes.push_back({"tab " + bar->tabText(i).toStdString(),
                               [tabs, i] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center()); }});
         }
+    }
+    // The keys that turn the page of a tab widget the box stands in.
+    for (QTabWidget* pages : w->findChildren<QTabWidget*>()) {
+        if (!usable(pages) || pages->count() < 2 || !pages->isAncestorOf(box)) continue;
+        for (const QKeyCombination key : {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab),
+                                          QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown)})
+            routes.push_back({"key " + QKeySequence(key).toString().toStdString() + " " + nameOf(pages),
+                              [box, key] { QTest::keyClick(box, key.key(), key.keyboardModifiers()); }});
     }
     // The wheel over a list of choices beside the box, a double click in a list.
     for (QComboBox* list : w->findChildren<QComboBox*>()) {
