@@ -38,8 +38,10 @@ dlgLinesNotRead::dlgLinesNotRead(const QStringList& told, QWidget* owner)
     lstNotRead->setSelectionMode(QAbstractItemView::SingleSelection);
     lstNotRead->setSpacing(3);
     // Thousands of entries (a whole web page pasted) are laid out a batch at
-    // a time, so the window comes up at once.
+    // a time, so the window comes up at once. A wrapped entry's size costs a
+    // layout of its text, so a batch is about what the window shows first.
     lstNotRead->setLayoutMode(QListView::Batched);
+    lstNotRead->setBatchSize(20);
     lstNotRead->setMinimumSize(420, 160);
     // Each entry as the reader told it, drawn as written (never as markup);
     // its paragraphs close up, the entries stand apart.

@@ -465,6 +465,10 @@ TEST_F(RecReaderWindowTest, ManyLinesNotReadScrollInTheList)
     QApplication::processEvents();
     EXPECT_TRUE(list->screen()->availableGeometry().contains(list->frameGeometry()));
     EXPECT_GT(list->lstNotRead->verticalScrollBar()->maximum(), 0);
+    // The list lays out its entries a batch at a time while the brewer looks
+    // at the first ones; the last is there before a hand could scroll to it.
+    QListWidgetItem* last = list->lstNotRead->item(99);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->lstNotRead->visualItemRect(last).isEmpty(); }, 1000));
     list->lstNotRead->scrollToItem(list->lstNotRead->item(99));
     EXPECT_TRUE(list->lstNotRead->viewport()->rect().intersects(list->lstNotRead->visualItemRect(list->lstNotRead->item(99))));
 }
