@@ -101,6 +101,20 @@ bool turnsTabPage(const QWidget* w, const QKeyEvent* e)
     return false;
 }
 
+// The window an action's command works on: the one its menu or its tool bar
+// stands in, else the active one.
+QWidget* windowOfAction(QAction* action)
+{
+    for (QObject* o : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) {
+            if (QWidget* window = windowOfMenu(menu)) return window;
+        } else if (auto* w = qobject_cast<QWidget*>(o)) {
+            return w->window();
+        }
+    }
+    return QApplication::activeWindow();
+}
+
 void closeMenus()
 {
     while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -158,7 +172,7 @@ private:
             window = w->window();
         } else if (auto* a = qobject_cast<QAction*>(o)) {
             if (a->menu()) return false;
-            window = QApplication::activeWindow();
+            window = windowOfAction(a);
         } else if (auto* s = qobject_cast<QShortcut*>(o)) {
             auto* owner = qobject_cast<QWidget*>(s->parent());
             window = owner ? owner->window() : QApplication::activeWindow();
@@ -270,13 +284,7 @@ bool takesNoValues(const QObject* command)
 bool commandMayRun(QAction* command)
 {
     if (!command || takesNoValues(command)) return true;
-    QWidget* window = nullptr;
-    for (QObject* o : command->associatedObjects()) {
-        if (auto* menu = qobject_cast<QMenu*>(o)) window = windowOfMenu(menu);
-        else if (auto* w = qobject_cast<QWidget*>(o)) window = w->window();
-        if (window) break;
-    }
-    if (!window) window = QApplication::activeWindow();
+    QWidget* window = windowOfAction(command);
     return !window || settleFocusedBox(window);
 }
 
