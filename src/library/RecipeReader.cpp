@@ -1307,14 +1307,30 @@ std::optional<QString> factOfTheRecipeIn(const Line& l)
 {
     if (qstrcmp(l.rule, "step of the mash") != 0) return std::nullopt;
     const QString& lower = l.wholeLower.text;
+    // The first word of such a fact, and where it ends ("batch sparge" is the
+    // sparge's way, no batch).
     static const char16_t* const factWords[] = {u"collect", u"pre-boil", u"preboil", u"batch", u"fermenter", u"into the kettle"};
-    const bool namesVolume =
-        std::any_of(std::begin(factWords), std::end(factWords), [&](const char16_t* w) { return holds(lower, QStringView(w)); });
-    for (const NumberToken& t : l.tokens.numbers) {
-        const bool volume = t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume;
-        if ((volume && namesVolume) || (t.role == NumberToken::Role::Percent && namesEfficiency(lower)))
-            return lower.sliced(t.begin, t.end - t.begin);
+    qsizetype wordAt = -1, wordEnd = -1;
+    for (const char16_t* w : factWords) {
+        const QStringView word(w);
+        for (qsizetype at = findIn(lower, word); at >= 0; at = findIn(lower, word, at + 1)) {
+            if (word == u"batch" && QStringView(lower).sliced(at + word.size()).trimmed().startsWith(u"sparge")) continue;
+            if (wordAt < 0 || at < wordAt) wordAt = at, wordEnd = at + word.size();
+            break;
+        }
     }
+    // The volume the fact gives is the one nearest its word, before it ("28 L
+    // pre-boil") or after it ("collect 48 L").
+    const NumberToken* nearest = nullptr;
+    qsizetype distance = 0;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role == NumberToken::Role::Percent && namesEfficiency(lower)) return lower.sliced(t.begin, t.end - t.begin);
+        const bool volume = t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume;
+        if (!volume || wordAt < 0) continue;
+        const qsizetype d = t.begin >= wordEnd ? t.begin - wordEnd : wordAt >= t.end ? wordAt - t.end : 0;
+        if (!nearest || d < distance) nearest = &t, distance = d;
+    }
+    if (nearest) return lower.sliced(nearest->begin, nearest->end - nearest->begin);
     return std::nullopt;
 }
 
@@ -2488,7 +2504,9 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 start = pos + 2;
                 continue;
             }
-            if (!line.isEmpty()) seen.insert(line.toString());
+            // Only a line read as written counts as read above: a reply that
+            // quotes the whole recipe reads each of its lines, repeats too.
+            if (!line.isEmpty() && !piece.startsWith(u'>')) seen.insert(line.toString());
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();
             // A table's rows are read by its header's columns; a line without

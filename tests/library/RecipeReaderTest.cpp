@@ -1500,6 +1500,12 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         // The volume collected beside the sparge's temperature or water is read.
         {"Mash at 65 C, sparge at 78 C to collect 48 L", "boil among steps or notes", {"boil 48.0", "units Liters"}},
         {"Sparge with 4 gallons to collect 6.5 gal", "boil among steps or notes", {"boil 6.5", "units US Gallons"}},
+        // A batch sparge is the sparge's way, no batch of the recipe.
+        {"Mash at 66 C for 60 min, batch sparge with 14 L at 76 C", "step of the mash", {}},
+        // The volume told is the one its fact names, before or after its word.
+        {"Mash at 65 C with 20 L, 28 L pre-boil", "step of the mash",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (28). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
         // A volume collected that no rule takes is told, never passed by as a step's.
         {"Mash at 65 C, collect 30 L pre-boil and 23 L into the fermenter", "number not read",
          {"message Recipe Reader: A line gives a number the Recipe Reader did not read (23). Write one ingredient or fact a line, "
@@ -1567,6 +1573,10 @@ TEST_F(RecipeReaderTest, PrimingDecoctionAndNoBoilFromTheirLines)
     EXPECT_EQ(read("Re: Irish Red Ale - 5 gallons\n500 g flaked wheat\n> 500 g flaked wheat\nGood call!"),
               lines({"title Irish Red Ale", "ferment 5.0", "boil 5.0", "units US Gallons", "malt|Flaked Wheat|500 Gr|0|1.037|1|1",
                      "mash Step Infusion"}));
+    // A reply that quotes the whole recipe reads it, a line that stands twice in it twice.
+    EXPECT_EQ(read("Re: Pale Ale - 5 gallons\n> 1 oz Cascade hops - 60 min\n> 1 oz Cascade hops - 60 min\nLooks good"),
+              lines({"title Pale Ale", "ferment 5.0", "boil 5.0", "units US Gallons", "boil time 60", "hops|Cascade Hops|1 Oz|0|5|60|0",
+                     "hops|Cascade Hops|1 Oz|0|5|60|0"}));
     // A mead without a boil: its honey adds to the gravity, what sweetens it afterwards does not.
     EXPECT_EQ(read("\"Mead\"\nNo boil\n3 kg honey\n1 oz Cascade hops\n500 g honey to backsweeten after stabilizing"),
               lines({"title Mead", "boil time 0", "malt|Honey|3 Kg|0|1.044|2|0", "hops|Cascade Hops|1 Oz|0|5|60|0",
