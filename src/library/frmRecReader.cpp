@@ -68,7 +68,8 @@ public:
     void setStageDuration(int stage, const QString& t, int unit) override
     {
         if (stage < 0 || stage > 2) return;
-        r_.setStageDuration(stage, t);
+        // The reader writes the number it read as text; the recipe holds the number.
+        r_.setStageDuration(stage, parseBoxNumber(t));
         r_.setStageUnits(stage, static_cast<int16_t>(unit));
     }
     void setStageVessel(int stage, int vessel) override
@@ -77,7 +78,7 @@ public:
     }
     void setStageTemp(int stage, const QString& t) override
     {
-        if (stage >= 0 && stage <= 2) r_.setStageTemp(stage, t);
+        if (stage >= 0 && stage <= 2) r_.setStageTemp(stage, parseBoxNumber(t));
     }
     void setConditioning(const QString& t) override { r_.setConditioning(t); }
     bool celsius() const override { return r_.recipe().recipeUnitType == 1; }

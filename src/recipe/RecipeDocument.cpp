@@ -264,7 +264,7 @@ void RecipeDocument::initRecipeForm(const QString& title)
 
     // A new recipe's fermentation: no stages, the first container and
     // carbonation, no note; the ageing row stays as it is.
-    for (StageBoxes& s : fermentation_.stages) s = StageBoxes{};
+    for (StageValues& s : fermentation_.stages) s = StageValues{};
     fermentation_.bottling = 0;
     fermentation_.carbonation = 0;
     fermentation_.conditioning.clear();
@@ -278,19 +278,19 @@ void RecipeDocument::fillFermentationForm(const RecipeRecord& r)
 {
     FermentationForm& f = fermentation_;
     for (size_t i = 0; i < 3; ++i)
-        f.stages[i] = stageBoxes(r.fermentDuration[i], r.fermentUnits[i], r.fermentTemp[i], r.fermentVessel[i]);
+        f.stages[i] = stageValues(r.fermentDuration[i], r.fermentUnits[i], r.fermentTemp[i], r.fermentVessel[i]);
     f.temperatureUnit = temperatureUnitLabel(r.recipeUnitType);
     f.bottling = checkedOption(r.primingContainer);
     f.carbonation = checkedOption(r.carbonation);
     f.conditioning = trimBlanks(r.primingComments).left(kConditioningLength);
     if (r.agingCount < 1) {
         f.ageing = false;
-        f.ageingRow = StageBoxes{};
+        f.ageingRow = StageValues{};
     } else {
         f.ageing = true;
-        f.ageingRow.duration = shownNumber(r.agingCount, u"0");
+        f.ageingRow.duration = r.agingCount;
         if (inList(timeUnits, r.agingUnits)) f.ageingRow.units = r.agingUnits;
-        f.ageingRow.temp = agingTempText(r.agingTemp);
+        if (r.agingTemp != kNoTemperature) f.ageingRow.temp = r.agingTemp;
     }
 }
 
@@ -716,7 +716,10 @@ void RecipeDocument::moveToUnits(int16_t unitType, int16_t volumeUnitsIndex)
     const RecipeMeasure from = measureOf(data_.recipe);
     const RecipeMeasure to = recipeMeasure(unitType, volumeUnitsIndex);
     changeRecord([&](RecipeRecord& r) { convertRecipeFigures(r, from, to); });
-    for (int stage = 0; stage <= 3; ++stage) setStageTemp(stage, convertTemperatureText(stageRow(stage).temp, from, to));
+    for (int stage = 0; stage <= 3; ++stage) {
+        const std::optional<double> t = stageRow(stage).temp;
+        if (t) setStageTemp(stage, convertTemperature(*t, from, to));
+    }
     setRecipeUnits(unitType, volumeUnitsIndex);
 }
 
@@ -806,15 +809,15 @@ void RecipeDocument::changeRecord(const std::function<void(RecipeRecord&)>& chan
 // ---------------------------------------------------------------------------
 // The fermentation window's boxes
 
-StageBoxes& RecipeDocument::stageRow(int stage)
+StageValues& RecipeDocument::stageRow(int stage)
 {
     return stage == 3 ? fermentation_.ageingRow : fermentation_.stages[static_cast<size_t>(stage)];
 }
 
-void RecipeDocument::setStageDuration(int stage, const QString& text)
+void RecipeDocument::setStageDuration(int stage, std::optional<double> duration)
 {
-    if (stage < 0 || stage > 3 || stageRow(stage).duration == text) return;
-    stageRow(stage).duration = text;
+    if (stage < 0 || stage > 3 || stageRow(stage).duration == duration) return;
+    stageRow(stage).duration = duration;
     touch(touchFermentation | markChanged);
 }
 
@@ -825,10 +828,10 @@ void RecipeDocument::setStageUnits(int stage, int16_t unitIndex)
     touch(touchFermentation | markChanged);
 }
 
-void RecipeDocument::setStageTemp(int stage, const QString& text)
+void RecipeDocument::setStageTemp(int stage, std::optional<double> temp)
 {
-    if (stage < 0 || stage > 3 || stageRow(stage).temp == text) return;
-    stageRow(stage).temp = text;
+    if (stage < 0 || stage > 3 || stageRow(stage).temp == temp) return;
+    stageRow(stage).temp = temp;
     touch(touchFermentation | markChanged);
 }
 
@@ -842,10 +845,10 @@ void RecipeDocument::setStageVessel(int stage, int16_t vesselIndex)
 void RecipeDocument::clearStageWithoutDuration(int stage)
 {
     if (stage < 0 || stage > 3) return;
-    StageBoxes& row = stageRow(stage);
-    if (val(row.duration) > 0) return;
-    if (row == StageBoxes{}) return;
-    row = StageBoxes{};
+    StageValues& row = stageRow(stage);
+    if (row.duration.value_or(0) > 0) return;
+    if (row == StageValues{}) return;
+    row = StageValues{};
     touch(touchFermentation | markChanged);
 }
 
@@ -853,7 +856,7 @@ void RecipeDocument::setAgeing(bool on)
 {
     if (on == fermentation_.ageing) return;
     fermentation_.ageing = on;
-    if (!on) fermentation_.ageingRow = StageBoxes{};
+    if (!on) fermentation_.ageingRow = StageValues{};
     touch(touchFermentation | markChanged);
 }
 
@@ -1002,9 +1005,9 @@ SmartInstructions RecipeDocument::buildSmartInstructions()
     in.volumeUnits = volumeUnitsCaption();
     in.recipeType = recipeTypeText();
     const FermentationForm& f = fermentation_;
-    in.fermentation.secondaryDuration = f.stages[1].duration;
+    in.fermentation.secondaryDuration = std::max(0.0, f.stages[1].duration.value_or(0));
     in.fermentation.age = f.ageing;
-    in.fermentation.ageDuration = f.ageingRow.duration;
+    in.fermentation.ageDuration = f.ageingRow.duration.value_or(0);
     in.fermentation.ageUnits = timeUnits.value(f.ageingRow.units);
     in.fermentation.ageTemp = f.ageingRow.temp;
     return qv::buildSmartInstructions(in);
@@ -1037,7 +1040,7 @@ RecipeSheetData RecipeDocument::recipeSheetData() const
     d.carbonation = f.carbonation;
     d.conditioning = f.conditioning;
     d.ageing = f.ageing;
-    d.ageingValue = f.ageingRow.duration;
+    d.ageingValue = f.ageingRow.duration.value_or(0);
     d.ageingUnit = timeUnits.value(f.ageingRow.units);
     d.ageingTemp = f.ageingRow.temp;
     return d;

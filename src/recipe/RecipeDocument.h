@@ -31,14 +31,14 @@ namespace qv {
 struct RecipeSheetData;
 struct WaterMgmtInputs;
 
-// The fermentation window's boxes as the user fills them: stages 0..2
+// The fermentation window's values as the user fills them: stages 0..2
 // (primary, secondary, tertiary), the ageing row (its duration is the ageing
 // count, its vessel unused), the container and carbonation chosen (-1 none)
-// and the conditioning note.
+// and the conditioning note. The stages hold the numbers their boxes passed.
 struct FermentationForm {
-    std::array<StageBoxes, 3> stages;
+    std::array<StageValues, 3> stages;
     bool ageing = false;
-    StageBoxes ageingRow;
+    StageValues ageingRow;
     int16_t bottling = -1;
     int16_t carbonation = -1;
     QString conditioning;
@@ -284,10 +284,11 @@ public:
     // as changed when a field differs.
     void changeRecord(const std::function<void(RecipeRecord&)>& change);
 
-    // ---- the fermentation window's boxes; stage 3 is the ageing row ----
-    void setStageDuration(int stage, const QString& text);
+    // ---- the fermentation window's values; stage 3 is the ageing row ----
+    // The numbers the boxes passed; nothing for an empty box.
+    void setStageDuration(int stage, std::optional<double> duration);
     void setStageUnits(int stage, int16_t unitIndex);
-    void setStageTemp(int stage, const QString& text);
+    void setStageTemp(int stage, std::optional<double> temp);
     void setStageVessel(int stage, int16_t vesselIndex);
     // Leaving a duration box: a row without a duration holds nothing else.
     void clearStageWithoutDuration(int stage);
@@ -411,7 +412,7 @@ private:
     // The volume boxes show the record's volumes by recipeVolumeText.
     void showVolumesAsNumbers();
     void followTemperatureUnit();
-    StageBoxes& stageRow(int stage);
+    StageValues& stageRow(int stage);
 
     RecipeData data_;
     IngredientGrid grid_;

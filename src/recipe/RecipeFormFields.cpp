@@ -11,40 +11,39 @@ namespace {
 int16_t inList(const QStringList& list, int16_t value) { return value >= 0 && value < list.size() ? value : -1; }
 } // namespace
 
-StageBoxes stageBoxes(double duration, int16_t units, double temp, int16_t vessel)
+StageValues stageValues(double duration, int16_t units, double temp, int16_t vessel)
 {
-    StageBoxes b;
-    if (!(duration > 0)) return b;
-    b.duration = shownNumber(duration, u"0");
-    b.units = inList(timeUnits, units);
-    b.temp = temp == kNoTemperature ? QString() : shownNumber(temp, u"0");
-    b.vessel = inList(fermenterMaterials, vessel);
-    return b;
+    StageValues v;
+    if (!(duration > 0)) return v;
+    v.duration = duration;
+    v.units = inList(timeUnits, units);
+    if (temp != kNoTemperature) v.temp = temp;
+    v.vessel = inList(fermenterMaterials, vessel);
+    return v;
 }
 
-StageFields stageFields(const StageBoxes& boxes)
+QString stageNumberText(std::optional<double> value) { return value ? plainNumber(*value) : QString(); }
+
+StageFields stageFields(const StageValues& stage)
 {
     StageFields f;
-    const double d = val(boxes.duration);
-    if (!(d > 0)) return f;
-    f.duration = d;
-    f.units = inList(timeUnits, boxes.units);
-    f.temp = trimBlanks(boxes.temp).isEmpty() ? kNoTemperature : val(boxes.temp);
-    f.vessel = inList(fermenterMaterials, boxes.vessel);
+    if (!(stage.duration.value_or(0) > 0)) return f;
+    f.duration = *stage.duration;
+    f.units = inList(timeUnits, stage.units);
+    f.temp = stage.temp.value_or(kNoTemperature);
+    f.vessel = inList(fermenterMaterials, stage.vessel);
     return f;
 }
 
-AgingFields agingFields(bool checked, const QString& count, int16_t units, const QString& temp)
+AgingFields agingFields(bool checked, std::optional<double> count, int16_t units, std::optional<double> temp)
 {
     AgingFields f;
     if (!checked) return f;
-    f.count = toInt16(val(count));
+    f.count = toInt16(count.value_or(0));
     f.units = inList(timeUnits, units);
-    f.temp = trimBlanks(temp).isEmpty() ? kNoTemperature : val(temp);
+    f.temp = temp.value_or(kNoTemperature);
     return f;
 }
-
-QString agingTempText(double agingTemp) { return agingTemp == kNoTemperature ? QString() : shownNumber(agingTemp, u"0"); }
 
 int16_t firstSetOption(const std::array<bool, 4>& set)
 {

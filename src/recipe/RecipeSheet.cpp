@@ -196,9 +196,9 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         t.setCurrentX(leftMargin);
         underlined(t, QStringLiteral("Aging/Lagering Data:"));
         feed(t, 1);
-        QString ageing = QStringLiteral("After Fermentation, Age/Lager for ") + shownNumber(val(d.ageingValue), u"0") +
+        QString ageing = QStringLiteral("After Fermentation, Age/Lager for ") + shownNumber(d.ageingValue, u"0") +
                          QLatin1Char(' ') + d.ageingUnit;
-        if (!d.ageingTemp.isEmpty()) ageing += QStringLiteral(" at ") + d.ageingTemp + tempUnit;
+        if (d.ageingTemp) ageing += QStringLiteral(" at ") + plainNumber(*d.ageingTemp) + tempUnit;
         at(t, leftMargin, ageing);
         feed(t, 2);
     }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <array>
 
 namespace qv {
@@ -27,7 +28,9 @@ struct RecipeSheetData {
     int carbonation = -1;          // first set carbonation option, -1 none
     QString conditioning;
     bool ageing = false;
-    QString ageingValue, ageingUnit, ageingTemp;
+    double ageingValue = 0;
+    QString ageingUnit;
+    std::optional<double> ageingTemp; // nothing: no temperature
     QString comments;              // lines separated by CR LF
 };
 

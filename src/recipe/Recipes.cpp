@@ -32,15 +32,11 @@ RecipeMeasure measureOf(const RecipeRecord& recipe)
     return recipeMeasure(recipe.recipeUnitType, recipe.recipeVolumeUnits);
 }
 
-namespace {
-
-double temperatureIn(double degrees, const RecipeMeasure& from, const RecipeMeasure& to)
+double convertTemperature(double degrees, const RecipeMeasure& from, const RecipeMeasure& to)
 {
     if (from.celsius == to.celsius) return degrees;
     return roundDecimals(to.temperatureFromFahrenheit(from.temperatureToFahrenheit(degrees)), 0);
 }
-
-} // namespace
 
 void convertRecipeFigures(RecipeRecord& r, const RecipeMeasure& from, const RecipeMeasure& to)
 {
@@ -52,11 +48,11 @@ void convertRecipeFigures(RecipeRecord& r, const RecipeMeasure& from, const Reci
     }
     if (from.celsius == to.celsius) return;
     for (size_t i = 0; i < r.mashTemp.size(); ++i)
-        if (r.mashTime[i] > 0) r.mashTemp[i] = temperatureIn(r.mashTemp[i], from, to);
-    if (r.spargeTemp > 0) r.spargeTemp = temperatureIn(r.spargeTemp, from, to);
+        if (r.mashTime[i] > 0) r.mashTemp[i] = convertTemperature(r.mashTemp[i], from, to);
+    if (r.spargeTemp > 0) r.spargeTemp = convertTemperature(r.spargeTemp, from, to);
     for (size_t i = 0; i < r.fermentTemp.size(); ++i)
-        if (r.fermentDuration[i] > 0 && r.fermentTemp[i] != kNoTemperature) r.fermentTemp[i] = temperatureIn(r.fermentTemp[i], from, to);
-    if (r.agingCount > 0 && r.agingTemp != -9999.0) r.agingTemp = temperatureIn(r.agingTemp, from, to);
+        if (r.fermentDuration[i] > 0 && r.fermentTemp[i] != kNoTemperature) r.fermentTemp[i] = convertTemperature(r.fermentTemp[i], from, to);
+    if (r.agingCount > 0 && r.agingTemp != -9999.0) r.agingTemp = convertTemperature(r.agingTemp, from, to);
 }
 
 QString recipeVolumeText(double volume)
@@ -65,12 +61,6 @@ QString recipeVolumeText(double volume)
     return shownNumberWhole(volume, u"0.0##") == upToThousandths ? upToThousandths : shownNumber(volume, u"0.0");
 }
 
-QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to)
-{
-    const std::optional<double> t = parseStrict(text);
-    if (!t || from.celsius == to.celsius) return text;
-    return plainNumber(temperatureIn(*t, from, to));
-}
 
 double getMashGrainWeight(const IngredientGrid& grid) { return getMashGrainWeight(grid, defaultSettings.MaltUnits); }
 

@@ -52,9 +52,8 @@ RecipeMeasure measureOf(const RecipeRecord& recipe);
 // sparge, the fermentation stages and the ageing (whole degrees). Figures not
 // given (0, an unused step or stage, no ageing temperature) stay as they are.
 void convertRecipeFigures(RecipeRecord& recipe, const RecipeMeasure& from, const RecipeMeasure& to);
-// A temperature box's text on the other scale, whole degrees; a text without
-// a number stays as it is.
-QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to);
+// A temperature on the other scale, in whole degrees (as it is on the same scale).
+double convertTemperature(double degrees, const RecipeMeasure& from, const RecipeMeasure& to);
 
 // A recipe volume (fermentation or boil) for the eye: the number whole where
 // it has no more than three decimals, so a volume typed or stored as 5.25 or

@@ -67,15 +67,15 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
 // ---------------------------------------------------------------------------
 // Smart Instructions
 
-FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe)
+FermentationPlan fermentationPlanOfRecipe(const RecipeRecord& recipe)
 {
-    FermentationPlanText plan;
-    if (recipe.fermentDuration[1] > 0) plan.secondaryDuration = shownNumber(recipe.fermentDuration[1], u"0");
+    FermentationPlan plan;
+    if (recipe.fermentDuration[1] > 0) plan.secondaryDuration = recipe.fermentDuration[1];
     plan.age = recipe.agingCount >= 1;
     if (plan.age) {
-        plan.ageDuration = shownNumber(recipe.agingCount, u"0");
+        plan.ageDuration = recipe.agingCount;
         if (recipe.agingUnits >= 0 && recipe.agingUnits < timeUnits.size()) plan.ageUnits = timeUnits[recipe.agingUnits];
-        if (recipe.agingTemp != -9999.0) plan.ageTemp = shownNumber(recipe.agingTemp, u"0");
+        if (recipe.agingTemp != -9999.0) plan.ageTemp = recipe.agingTemp;
     }
     return plan;
 }
@@ -617,10 +617,10 @@ private:
 
     void writeAgeingAndFinishing()
     {
-        const FermentationPlanText& f = in_.fermentation;
-        const bool secondary = val(f.secondaryDuration) > 0;
+        const FermentationPlan& f = in_.fermentation;
+        const bool secondary = f.secondaryDuration > 0;
         if (!wood_.isEmpty()) {
-            if (val(f.secondaryDuration) == 0)
+            if (f.secondaryDuration == 0)
                 warnings_ << Notice{QStringLiteral("Wood Chips are typically used in the Secondary fermentation, "
                                                    "this recipe doesn't call for one."),
                                     MsgIcon::Information, QString()};
@@ -634,8 +634,8 @@ private:
             if (secondary) add(QStringLiteral("and secondary "));
             add(in_.recipeType == QLatin1String("Lager") ? QStringLiteral("fermentation, lager the beer for at least ")
                                                          : QStringLiteral("fermentation, age the beer for at least "));
-            add(f.ageDuration + QLatin1Char(' ') + f.ageUnits);
-            if (val(f.ageTemp) > 0) add(QStringLiteral(" at ") + f.ageTemp + QStringLiteral(" degrees."));
+            add(plainNumber(f.ageDuration) + QLatin1Char(' ') + f.ageUnits);
+            if (f.ageTemp.value_or(0) > 0) add(QStringLiteral(" at ") + plainNumber(*f.ageTemp) + QStringLiteral(" degrees."));
         }
         if (gelatin_) {
             paragraph();

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringView>
 
 namespace qv {
@@ -30,16 +31,16 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
 // ---- Smart Instructions ------------------------------------------------------------
 
 // What the fermentation window holds about the secondary stage and ageing.
-struct FermentationPlanText {
-    QString secondaryDuration; // duration of the secondary stage, as typed ("" = none)
-    bool age = false;          // ageing wanted
-    QString ageDuration;       // as typed
-    QString ageUnits;          // "Days", "Weeks" or "Months"
-    QString ageTemp;           // as typed ("" = no temperature)
+struct FermentationPlan {
+    double secondaryDuration = 0;  // duration of the secondary stage (0 = none)
+    bool age = false;              // ageing wanted
+    double ageDuration = 0;        // the ageing count
+    QString ageUnits;              // "Days", "Weeks" or "Months"
+    std::optional<double> ageTemp; // nothing: no temperature
 };
 
-// The same as the fermentation window shows it for a recipe just loaded.
-FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe);
+// The same as the fermentation window holds it for a recipe just loaded.
+FermentationPlan fermentationPlanOfRecipe(const RecipeRecord& recipe);
 
 // The recipe, and what the recipe window shows of it as the user sees it.
 struct SmartInstructionInputs {
@@ -49,7 +50,7 @@ struct SmartInstructionInputs {
     QString fermentVolume;                // text of the fermentation volume box, likewise
     QString volumeUnits;                  // name of the recipe's volume unit
     QString recipeType;                   // text of the recipe type list ("Lager" ...)
-    FermentationPlanText fermentation;
+    FermentationPlan fermentation;
 };
 
 // The brewing text and the advice and internal errors met while writing it,

@@ -6,6 +6,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
@@ -168,13 +169,16 @@ void frmFermentation::buildControls()
     buttons->addWidget(cmdHelp);
     outer->addLayout(buttons);
 
-    // Every edit goes into the recipe.
+    // The ageing count is kept whole.
+    txtValue[3]->setKeys(NumericBox::Keys::WholeNumber);
+    // Every number a box reads goes into the recipe; a text it cannot read
+    // leaves the recipe's number as it was.
     for (int i = 0; i < 4; ++i) {
-        connect(txtValue[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (!updating_) doc_.setStageDuration(i, t);
+        passNumbers(txtValue[i], [this, i](BoxValue v) {
+            if (!updating_) doc_.setStageDuration(i, v);
         });
-        connect(txtTemp[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (!updating_) doc_.setStageTemp(i, t);
+        passNumbers(txtTemp[i], [this, i](BoxValue v) {
+            if (!updating_) doc_.setStageTemp(i, v);
         });
         connect(cboValueUnits[i], &QComboBox::currentIndexChanged, this, [this, i](int at) {
             if (!updating_) doc_.setStageUnits(i, static_cast<int16_t>(at));
@@ -285,10 +289,10 @@ void frmFermentation::showFermentation()
     const FermentationForm& f = doc_.fermentation();
     updating_ = true;
     for (int i = 0; i < 4; ++i) {
-        const StageBoxes& row = i < 3 ? f.stages[static_cast<size_t>(i)] : f.ageingRow;
-        showText(txtValue[i], row.duration);
+        const StageValues& row = i < 3 ? f.stages[static_cast<size_t>(i)] : f.ageingRow;
+        showNumber(txtValue[i], row.duration, stageNumberText(row.duration));
         cboValueUnits[i]->setCurrentIndex(row.units);
-        showText(txtTemp[i], row.temp);
+        showNumber(txtTemp[i], row.temp, stageNumberText(row.temp));
         if (i < 3) cboVessel[i]->setCurrentIndex(row.vessel);
         lblTempUnits[i]->setText(f.temperatureUnit);
     }

@@ -355,9 +355,9 @@ TEST_F(RecipeDocumentTest, SaveListsANewRecipeOnceAndStoresWhatTheWindowsShow)
 {
     doc().addIngredients({malt(8, 1.036, 3), yeast(0.75)});
     doc().setTitle(QStringLiteral("Porter"));
-    doc().setStageDuration(0, QStringLiteral("7"));
+    doc().setStageDuration(0, 7.0);
     doc().setAgeing(true);
-    doc().setStageDuration(3, QStringLiteral("3"));
+    doc().setStageDuration(3, 3.0);
     doc().setComment(QStringLiteral("Dark\nand roasty"));
     doc().setNewRecipe(true);
 

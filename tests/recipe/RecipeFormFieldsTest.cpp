@@ -7,68 +7,77 @@ namespace {
 
 class RecipeFormFieldsTest : public test::RecipeTest {};
 
-TEST_F(RecipeFormFieldsTest, StagesIntoTheBoxes)
+TEST_F(RecipeFormFieldsTest, StagesIntoTheRecipeAndBack)
 {
+    const std::optional<double> none;
     const struct {
         double duration;
         int16_t units;
         double temp;
         int16_t vessel;
-        StageBoxes shown;
+        StageValues held;
     } cases[] = {
-        {7, 0, 65.4, 1, {"7", 0, "65", 1}},
-        {0, 1, 50, 2, {"", -1, "", -1}}, // unused: nothing shown, whatever else is stored
-        {-3, 1, 50, 2, {"", -1, "", -1}},
+        {7, 0, 65.4, 1, {7.0, 0, 65.4, 1}},
+        {0, 1, 50, 2, {none, -1, none, -1}}, // unused: nothing held, whatever else is stored
+        {-3, 1, 50, 2, {none, -1, none, -1}},
         // A stage stored without unit or vessel keeps them unselected.
-        {14, -1, 60, -1, {"14", -1, "60", -1}},
-        {14, 9, 60, 7, {"14", -1, "60", -1}},
+        {14, -1, 60, -1, {14.0, -1, 60.0, -1}},
+        {14, 9, 60, 7, {14.0, -1, 60.0, -1}},
+        {10.5, 1, kNoTemperature, 2, {10.5, 1, none, 2}},
     };
     for (const auto& c : cases) {
-        const StageBoxes b = stageBoxes(c.duration, c.units, c.temp, c.vessel);
-        EXPECT_EQ(b.duration, c.shown.duration) << c.duration;
-        EXPECT_EQ(b.units, c.shown.units) << c.duration;
-        EXPECT_EQ(b.temp, c.shown.temp) << c.duration;
-        EXPECT_EQ(b.vessel, c.shown.vessel) << c.duration;
+        const StageValues v = stageValues(c.duration, c.units, c.temp, c.vessel);
+        EXPECT_EQ(v, c.held) << c.duration;
+        // What is held is what is stored again, whole.
+        const StageFields f = stageFields(v);
+        if (c.duration > 0) {
+            EXPECT_EQ(f.duration, c.duration);
+            EXPECT_EQ(f.temp, c.temp);
+        } else {
+            EXPECT_EQ(f.duration, 0);
+            EXPECT_EQ(f.units, -1);
+        }
     }
+    EXPECT_EQ(stageNumberText(none), "");
+    EXPECT_EQ(stageNumberText(10.5), "10.5");
 }
 
-TEST_F(RecipeFormFieldsTest, StagesFromTheBoxes)
+TEST_F(RecipeFormFieldsTest, StagesFromTheRecipesNumbers)
 {
+    const std::optional<double> none;
     const struct {
-        StageBoxes boxes;
+        StageValues held;
         double duration;
         int16_t units;
         double temp;
         int16_t vessel;
     } cases[] = {
-        {{"10", 1, "62", 2}, 10, 1, 62, 2},
-        {{"10", -1, "62", -1}, 10, -1, 62, -1}, // typed without unit or vessel
-        {{"0", 1, "62", 2}, 0, -1, 0, -1},
-        {{"", 1, "62", 2}, 0, -1, 0, -1},
-        {{"abc", 1, "62", 2}, 0, -1, 0, -1},
+        {{10.0, 1, 62.0, 2}, 10, 1, 62, 2},
+        {{10.0, -1, 62.0, -1}, 10, -1, 62, -1}, // typed without unit or vessel
+        {{0.0, 1, 62.0, 2}, 0, -1, 0, -1},
+        {{none, 1, 62.0, 2}, 0, -1, 0, -1},
+        {{10.0, 1, none, 2}, 10, 1, kNoTemperature, 2},
     };
     for (const auto& c : cases) {
-        const StageFields f = stageFields(c.boxes);
-        EXPECT_EQ(f.duration, c.duration) << c.boxes.duration.toStdString();
-        EXPECT_EQ(f.units, c.units) << c.boxes.duration.toStdString();
-        EXPECT_EQ(f.temp, c.temp) << c.boxes.duration.toStdString();
-        EXPECT_EQ(f.vessel, c.vessel) << c.boxes.duration.toStdString();
+        const StageFields f = stageFields(c.held);
+        EXPECT_EQ(f.duration, c.duration) << c.held.duration.value_or(-1);
+        EXPECT_EQ(f.units, c.units) << c.held.duration.value_or(-1);
+        EXPECT_EQ(f.temp, c.temp) << c.held.duration.value_or(-1);
+        EXPECT_EQ(f.vessel, c.vessel) << c.held.duration.value_or(-1);
     }
 }
 
 TEST_F(RecipeFormFieldsTest, AgeingOptionsAndTemperatureUnit)
 {
-    const AgingFields off = agingFields(false, "4", 1, "40");
+    const AgingFields off = agingFields(false, 4.0, 1, 40.0);
     EXPECT_EQ(off.count, 0);
     EXPECT_EQ(off.units, -1);
     EXPECT_EQ(off.temp, -9999.0);
-    const AgingFields blank = agingFields(true, "4.5", 1, "  ");
+    const AgingFields blank = agingFields(true, 4.5, 1, std::nullopt);
     EXPECT_EQ(blank.count, 4); // halves to even
     EXPECT_EQ(blank.units, 1);
     EXPECT_EQ(blank.temp, -9999.0);
-    EXPECT_EQ(agingFields(true, "3", 2, "0").temp, 0.0);
-    EXPECT_EQ(agingTempText(-9999.0), "");
-    EXPECT_EQ(agingTempText(0), "0");
+    EXPECT_EQ(agingFields(true, 3.0, 2, 0.0).temp, 0.0);
 
     EXPECT_EQ(firstSetOption({false, false, false, false}), 0);
     EXPECT_EQ(firstSetOption({true, false, false, false}), 0);

@@ -145,12 +145,12 @@ TEST_F(dlgScaleTest, RatesAndTemperaturesFollowTheRecipeIntoOtherUnits)
         r.mashTime = {30, 60, 10};
         r.mashTemp = {122, 152, 168, 140}; // the fourth has no time: not a step
     });
-    currentRecipe().setStageDuration(0, "7");
-    currentRecipe().setStageTemp(0, "68");
+    currentRecipe().setStageDuration(0, 7.0);
+    currentRecipe().setStageTemp(0, 68.0);
     currentRecipe().setAgeing(true);
-    currentRecipe().setStageDuration(3, "2");
-    currentRecipe().setStageTemp(3, "50");
-    currentRecipe().setStageTemp(1, ""); // no secondary
+    currentRecipe().setStageDuration(3, 2.0);
+    currentRecipe().setStageTemp(3, 50.0);
+    currentRecipe().setStageTemp(1, std::nullopt); // no secondary
     scale("20", 4);
     const RecipeRecord& r = currentRecipe().recipe();
     // 0.4 US gal/lb = 3.338 L/kg; 0.5 = 4.173 L/kg.
@@ -163,9 +163,9 @@ TEST_F(dlgScaleTest, RatesAndTemperaturesFollowTheRecipeIntoOtherUnits)
     EXPECT_EQ(r.mashTemp[2], 76);
     EXPECT_EQ(r.mashTemp[3], 140);
     const FermentationForm& f = currentRecipe().fermentation();
-    EXPECT_EQ(f.stages[0].temp, "20");
-    EXPECT_EQ(f.stages[1].temp, "");
-    EXPECT_EQ(f.ageingRow.temp, "10");
+    EXPECT_EQ(f.stages[0].temp, 20.0);
+    EXPECT_EQ(f.stages[1].temp, std::nullopt);
+    EXPECT_EQ(f.ageingRow.temp, 10.0);
     EXPECT_EQ(f.temperatureUnit, QStringLiteral("\u00B0C"));
 
     // Within metric only the volume unit's part of a rate changes, kept to
@@ -177,7 +177,7 @@ TEST_F(dlgScaleTest, RatesAndTemperaturesFollowTheRecipeIntoOtherUnits)
     scale("5", 1);
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashRate, 0.4);   // 0.40023
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeTemp, 171); // 77 C is 170.6 F
-    EXPECT_EQ(currentRecipe().fermentation().stages[0].temp, "68");
+    EXPECT_EQ(currentRecipe().fermentation().stages[0].temp, 68.0);
     EXPECT_EQ(currentRecipe().fermentation().temperatureUnit, QStringLiteral("\u00B0F"));
 }
 

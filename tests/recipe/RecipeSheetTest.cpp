@@ -153,7 +153,7 @@ TEST_F(RecipeSheetTest, MashSpargeFermentationAndAgeing)
     d.carbonation = -1;
     d.conditioning = QStringLiteral(" 3/4 cup corn sugar ");
     d.ageing = false;
-    d.ageingValue = QStringLiteral("3");
+    d.ageingValue = 3;
     printRecipeSheet(target, 1.0, d);
     EXPECT_TRUE(texts().contains(QStringLiteral("Mash Efficiency (%)")));
     EXPECT_EQ(between("Beer Style", ": American Amber Ale").size(), 2);
@@ -199,7 +199,7 @@ TEST_F(RecipeSheetTest, MashSpargeFermentationAndAgeing)
     target = RecordingDrawTarget();
     d.ageing = true;
     d.ageingUnit = QStringLiteral("Weeks");
-    d.ageingTemp = QStringLiteral("4");
+    d.ageingTemp = 4.0;
     d.mashGrainWeight = 8;
     r.spargeTemp = 76;
     printRecipeSheet(target, 1.0, d);

@@ -89,7 +89,7 @@ TEST_F(SatelliteWindowsTest, FermentationEditsMarkTheRecipeChanged)
 TEST_F(SatelliteWindowsTest, LeavingAnEmptyDurationClearsItsRow)
 {
     frmFermentation* f = frmFermentation::instance();
-    for (const char* duration : {"0", "", "."}) {
+    for (const char* duration : {"0", ""}) {
         test::ctl(f).txtValue[1]->setText(QString::fromLatin1(duration));
         test::ctl(f).cboValueUnits[1]->setCurrentIndex(1);
         test::ctl(f).txtTemp[1]->setText("65");

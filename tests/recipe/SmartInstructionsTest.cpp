@@ -271,8 +271,7 @@ TEST_F(SmartInstructionsTest, RecipesGiveTheirInstructions)
           {kindYeast, "Lager Yeast", 1, 0, 0, 0}},
          [](Preferences&, RecipeRecord&, SmartInstructionInputs& in) {
              in.recipeType = QStringLiteral("Lager");
-             in.fermentation = {QStringLiteral("14"), true, QStringLiteral("6"), QStringLiteral("Weeks"),
-                                QStringLiteral("34")};
+             in.fermentation = {14, true, 6, QStringLiteral("Weeks"), 34.0};
          },
          "6.5", "5.0", 4.4, 4.4, 0, 0, {}},
         {"metric-fruit.txt",
@@ -307,7 +306,7 @@ TEST_F(SmartInstructionsTest, RecipesGiveTheirInstructions)
           {kindOther, "Oak Cubes", 1, 1, 0, 0}},
          [](Preferences& p, RecipeRecord&, SmartInstructionInputs& in) {
              p.FullBoil = 1;
-             in.fermentation = {QString(), true, QStringLiteral("3"), QStringLiteral("Months"), QString()};
+             in.fermentation = {0, true, 3, QStringLiteral("Months"), std::nullopt};
          },
          "6.0", "5.5", 3.2, 3.2, 0.745 / 0.8125, 0, {kWoodChips}},
         {"steeped-crystal-only.txt",
@@ -608,7 +607,7 @@ TEST_F(SmartInstructionsTest, AgeingAndWoodFollowTheFermentationPlan)
     addRows({{kindMalt, "Pale Malt", 10, 0, 2, -1}, {kindOther, "Oak Chips", 1, 1, 0, 0}});
     SmartInstructionInputs in = inputs("6.5", "5.0");
     in.recipeType = QStringLiteral("lager"); // only "Lager" exactly lagers
-    in.fermentation = {QStringLiteral("0"), true, QStringLiteral("2"), QStringLiteral("Weeks"), QStringLiteral("0")};
+    in.fermentation = {0, true, 2, QStringLiteral("Weeks"), 0.0};
     const QString text = instructions(in);
     ASSERT_EQ(warningTexts(), QStringList{kWoodChips});
     EXPECT_EQ(warnings[0].icon, MsgIcon::Information);
@@ -623,19 +622,19 @@ TEST_F(SmartInstructionsTest, AgeingAndWoodFollowTheFermentationPlan)
     recipe.agingCount = 3;
     recipe.agingUnits = 2;
     recipe.agingTemp = -9999.0;
-    FermentationPlanText plan = fermentationPlanOfRecipe(recipe);
-    EXPECT_EQ(plan.secondaryDuration, QStringLiteral("14"));
+    FermentationPlan plan = fermentationPlanOfRecipe(recipe);
+    EXPECT_EQ(plan.secondaryDuration, 14);
     EXPECT_TRUE(plan.age);
-    EXPECT_EQ(plan.ageDuration, QStringLiteral("3"));
+    EXPECT_EQ(plan.ageDuration, 3);
     EXPECT_EQ(plan.ageUnits, QStringLiteral("Months"));
-    EXPECT_EQ(plan.ageTemp, QString());
+    EXPECT_EQ(plan.ageTemp, std::nullopt);
     recipe.agingTemp = 50;
-    EXPECT_EQ(fermentationPlanOfRecipe(recipe).ageTemp, QStringLiteral("50"));
+    EXPECT_EQ(fermentationPlanOfRecipe(recipe).ageTemp, 50.0);
     recipe.agingCount = 0;
     recipe.fermentDuration = {7, 0, 0};
     plan = fermentationPlanOfRecipe(recipe);
     EXPECT_FALSE(plan.age);
-    EXPECT_EQ(plan.secondaryDuration, QString());
+    EXPECT_EQ(plan.secondaryDuration, 0);
 }
 
 TEST_F(SmartInstructionsTest, CellThatIsNoNumberIsReportedAndSkipped)
