@@ -70,14 +70,10 @@ double invCostValue(const QString& text)
     const QString t = trimBlanks(text);
     if (t.isEmpty()) return 0;
     if (const auto v = parseStrict(t)) return *v;
-    // A partly typed amount: the currency sign skipped, then the leading number.
-    QStringView rest(t);
-    const QString& sign = regional().currencySymbol;
-    if (!sign.isEmpty() && rest.startsWith(sign)) rest = rest.mid(sign.size());
-    return val(rest);
+    return parseBoxNumber(t).value_or(0);
 }
 
-double invNumberValue(const QString& text) { return val(text); }
+double invNumberValue(const QString& text) { return parseBoxNumber(text).value_or(0); }
 
 int invCostDigits(int category) { return category == invMalt ? 15 : 7; }
 
@@ -319,6 +315,21 @@ void InventoryModel::setNumber(int category, int row, const QString& key, double
     r.setNumber(pos - 1, value);
     r.makeText(category, pos - 1);
     Q_EMIT itemChanged(category, row, pos - 1);
+}
+
+void InventoryModel::setNumber(int category, int row, const QString& key, double value, const QString& shown)
+{
+    const int pos = invColumnPosition(category, key);
+    if (pos <= 0 || pos > kInvMaxColumns || row < 0 || row >= count(category)) return;
+    InvRow& r = made(category, row);
+    const int index = pos - 1;
+    r.makeText(category, index);
+    const std::optional<double> had = r.heldNumber(index);
+    if (had && *had == value && r.texts.value(index) == shown) return;
+    r.setNumber(index, value);
+    r.pending &= static_cast<uint16_t>(~(1u << index));
+    if (index < r.texts.size()) r.texts[index] = shown;
+    Q_EMIT itemChanged(category, row, index);
 }
 
 QString InventoryModel::text(int category, int row, const QString& key) const

@@ -49,9 +49,12 @@ bool invColumnRightAligned(const QString& key);
 // whole, so no digit of a large value is lost.
 QString rightJustify(const QString& text, int width);
 // The amount in a cost text: blanks, the currency sign and digit grouping as
-// the regional settings write them ("  $1,250.00" is 1250); 0 when none.
+// the regional settings write them ("  $1,250.00" is 1250); 0 for a blank or
+// a text that is no amount. A list's texts are the program's own (a box
+// passes the list numbers), never read by their leading digits.
 double invCostValue(const QString& text);
-// The number at the start of a text; 0 when there is none.
+// The number a column's text shows ("   10.0" is 10); 0 for a blank or a
+// text that is no number.
 double invNumberValue(const QString& text);
 // A cost per unit as a category's list and edit panel show it: the currency
 // form with the decimals the value needs at the precision its record keeps
@@ -83,7 +86,7 @@ bool invNumberColumn(int category, int subItemIndex);
 // kept as a number: its text, made when it is first asked for, only shows it
 // (a list may hold tens of thousands of items, and the window shows a few
 // dozen of them), and the save and every computation take the number, never
-// the rounded text. A text typed into a column replaces its number.
+// the rounded text. A number column takes the numbers its box passes (setNumber).
 struct InvRow {
     InvRow() = default;
     explicit InvRow(InvItem t) : texts(std::move(t)) {}
@@ -138,13 +141,16 @@ public:
     QString text(int category, int row, const QString& key) const;
     void setText(int category, int row, const QString& key, const QString& text);
     // A number column's value: the number the row holds, at the digits its
-    // record keeps it with (a 32-bit 1.251 is 1.251), or what a text typed
-    // into it reads (invCostValue, invNumberValue); 0 outside the list.
+    // record keeps it with (a 32-bit 1.251 is 1.251), or what its text shows
+    // (invCostValue, invNumberValue); 0 outside the list.
     double number(int category, int row, const QString& key) const;
     // The item's cost per its unit, with the digits its record keeps it at.
     UnitCost unitCost(int category, int row) const;
     // Keeps a number in a number column; its text shows it.
     void setNumber(int category, int row, const QString& key, double value);
+    // Keeps the number a box passed, shown by the box's text (as the panel
+    // writes it into the column); the save and every computation take the number.
+    void setNumber(int category, int row, const QString& key, double value, const QString& shown);
 
     // Appends a row with this item text and empty columns; returns its row.
     int append(int category, const QString& itemText);

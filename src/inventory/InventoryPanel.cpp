@@ -88,11 +88,13 @@ QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
     // desktop), else as before.
     const std::optional<double> v = pattern == QLatin1String("0.000") ? parseBoxNumber(text, NumberRange{0, 2})
                                                                        : parseBoxNumber(text);
-    if (pattern == QLatin1String("Currency")) return invCostText(category, v ? *v : invCostValue(text));
+    // A text that is no number stays as typed, for the brewer to correct.
+    if (!v) return text;
+    if (pattern == QLatin1String("Currency")) return invCostText(category, *v);
     // A quantity keeps the decimals a small amount needs, as the list shows it.
     if (f[static_cast<size_t>(fieldIndex)].key == QLatin1String("Qty") && category != invSupplies)
-        return shownQuantity(v ? *v : invNumberValue(text));
-    return shownNumber(v ? *v : invNumberValue(text), pattern);
+        return shownQuantity(*v);
+    return shownNumber(*v, pattern);
 }
 
 const QStringList& yeastTypeNames()
@@ -154,11 +156,6 @@ double invQtyAfterDelta(double quantity, double delta)
 {
     if (delta == kInvQtySetToZero) return 0;
     return std::max(quantity + delta, 0.0);
-}
-
-QString invQtyAfterDelta(const QString& fieldText, double delta)
-{
-    return shownQuantity(invQtyAfterDelta(invNumberValue(fieldText), delta));
 }
 
 } // namespace qv

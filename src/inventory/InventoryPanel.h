@@ -49,8 +49,6 @@ const QStringList& yeastTypeNames();
 inline constexpr double kInvQtySetToZero = -99999;
 // The quantity after a "±" change: never below 0.
 double invQtyAfterDelta(double quantity, double delta);
-// The quantity field after it, as a quantity shows (shownQuantity).
-QString invQtyAfterDelta(const QString& fieldText, double delta);
 
 } // namespace qv
 

@@ -1,6 +1,7 @@
 #include "inventory/frmInventory.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "kit/UiTextLength.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiMenuKeys.h"
@@ -580,8 +581,10 @@ void frmInventory::mnuEditAddRecipe_Click()
     if (!mnuEditAddRecipe->isEnabled()) return;
     const int cat = currentCategory();
     if (inventory().count(cat) == 0) return;
+    // The item as the list holds it: what a box read is in it already.
     QStringList fields;
-    for (QLineEdit* box : *txtFields[cat]) fields << box->text();
+    for (const InvField& f : invPanelFields(cat))
+        fields << (itemLoaded_ && cat == currentCat_ ? trimBlanks(inventory().text(cat, currentRow_, f.key)) : QString());
     // While the malt formulator is open its malts come from here.
     if (frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::loaded()) {
         if (cat != invMalt) {
@@ -903,12 +906,28 @@ void frmInventory::addNewItem()
 void frmInventory::txtItem_Change(int cat, int index)
 {
     if (!itemLoaded_ || cat != currentCategory() || cat != currentCat_) return;
-    const QString text = (*txtFields[cat])[static_cast<size_t>(index)]->text();
+    QLineEdit* box = (*txtFields[cat])[static_cast<size_t>(index)];
+    const InvField& field = invPanelFields(cat)[static_cast<size_t>(index)];
+    const QString text = box->text();
+    if (field.numeric) {
+        // The list holds the number the box reads; while its text cannot be
+        // read the item keeps the number from before the typing.
+        const std::optional<BoxValue> v = passableValue(box);
+        if (!v) return;
+        const QScopedValueRollback<bool> own(changingInventory_, true);
+        const int sub = invColumnPosition(cat, field.key) - 1;
+        if (*v)
+            inventory().setNumber(cat, currentRow_, field.key, **v, invCellTextFromField(cat, index, text));
+        else
+            inventory().setSubItem(cat, currentRow_, sub, QString());
+        dataChanged = true;
+        return;
+    }
     const QScopedValueRollback<bool> own(changingInventory_, true);
     if (index == 0) {
         inventory().setSubItem(cat, currentRow_, 0, text);
     } else {
-        const int sub = invColumnPosition(cat, invPanelFields(cat)[static_cast<size_t>(index)].key) - 1;
+        const int sub = invColumnPosition(cat, field.key) - 1;
         inventory().setSubItem(cat, currentRow_, sub, invCellTextFromField(cat, index, text));
     }
     dataChanged = true;
@@ -978,21 +997,19 @@ void frmInventory::cmdComments_Click(int index)
 
 void frmInventory::cmdDelta_Click(int cat)
 {
+    // The change is made to the item's number (what the box read is in it
+    // already), and the box shows the result.
+    if (!itemLoaded_ || cat != currentCat_ || currentRow_ < 0) return;
     const double delta = dlgInvChange::ask(nullptr);
+    if (!itemLoaded_ || cat != currentCat_ || currentRow_ < 0) return;
     QLineEdit* qty = (*txtFields[cat])[1];
-    // A box that shows the item's quantity stands for its number, whole: the
-    // change is made to the number and the box shows the result.
-    const bool showsItem = itemLoaded_ && cat == currentCat_ && currentRow_ >= 0 &&
-                           trimBlanks(qty->text()) == trimBlanks(inventory().text(cat, currentRow_, QStringLiteral("Qty")));
-    if (!showsItem) {
-        qty->setText(invQtyAfterDelta(qty->text(), delta));
-        return;
-    }
     const QString before = inventory().text(cat, currentRow_, QStringLiteral("Qty"));
     const double now = inventory().number(cat, currentRow_, QStringLiteral("Qty"));
     {
         const QScopedValueRollback<bool> own(changingInventory_, true);
-        inventory().setNumber(cat, currentRow_, QStringLiteral("Qty"), invQtyAfterDelta(now, delta));
+        const double after = invQtyAfterDelta(now, delta);
+        const int sub = invColumnPosition(cat, QStringLiteral("Qty")) - 1;
+        inventory().setNumber(cat, currentRow_, QStringLiteral("Qty"), after, invNumberText(cat, sub, after));
     }
     if (inventory().number(cat, currentRow_, QStringLiteral("Qty")) != now ||
         inventory().text(cat, currentRow_, QStringLiteral("Qty")) != before)
