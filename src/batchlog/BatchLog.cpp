@@ -144,6 +144,7 @@ QList<BatchListEntry> BatchListModel::entries() const
 int32_t recordNumberOfKey(const QString& key)
 {
     if (key.size() < 2) return 0;
+    // The program's own key ("B" and the record number).
     const double v = std::round(val(QStringView(key).mid(1)));
     return v >= 1 && v <= kMaxBatchLogRecords ? static_cast<int32_t>(v) : 0;
 }
@@ -327,7 +328,10 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
 GravityReading checkGravity(const QString& text)
 {
     if (text.isEmpty()) return {text, std::nullopt};
-    const double v = val(text);
+    // A text that is no number is its box's to tell: it stays as typed.
+    const std::optional<double> read = parseBoxNumber(text, kLogGravityRange);
+    if (!read) return {text, std::nullopt};
+    const double v = *read;
     if (v >= kLogGravityRange.min && v <= kLogGravityRange.max) return {shownNumber(v, u"0.000"), std::nullopt};
     // The value it is reset to, as the box shows it.
     const QString one = shownNumber(1, u"0.000");

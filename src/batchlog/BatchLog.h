@@ -138,8 +138,9 @@ struct BatchLogSave {
 inline constexpr NumberRange kLogGravityRange{0.95, 1.3};
 
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
-// 0.95 to 1.3 in the form "0.000", anything else "1.000" (as the desktop
-// writes it) and the notice to show before the box is reset.
+// 0.95 to 1.3 in the form "0.000", another number "1.000" (as the desktop
+// writes it) and the notice to show before the box is reset; a text that is
+// no number stays as typed (its box tells).
 struct GravityReading {
     QString text;
     std::optional<Notice> notice;

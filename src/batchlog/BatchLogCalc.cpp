@@ -27,12 +27,6 @@ AdjustedGravity adjustedGravity(double g, double t, bool celsius)
     return {g, false};
 }
 
-QString adjustedGravityText(const QString& gravityText, const QString& tempText, bool celsius)
-{
-    const AdjustedGravity a = adjustedGravity(val(gravityText), val(tempText), celsius);
-    return a.corrected ? a.text() : gravityText;
-}
-
 std::optional<double> extractionPoints(double a, double v, double w)
 {
     if (a > 0 && v > 0 && w > 0) return (a - 1) * 1000 * v / w;

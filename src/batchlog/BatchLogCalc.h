@@ -28,9 +28,6 @@ struct AdjustedGravity {
 };
 AdjustedGravity adjustedGravity(double gravity, double temperature, bool celsius);
 
-// The adjusted-gravity label for a gravity text and a temperature text:
-// the gravity text as typed, or g + adjustSG(t) as "0.000" when both are above 0.
-QString adjustedGravityText(const QString& gravityText, const QString& tempText, bool celsius);
 
 // Mash extraction points: (a - 1) x 1000 x v / w; none unless the adjusted
 // gravity a, the mash volume v and the grain weight w are all above 0.

@@ -149,7 +149,7 @@ void BatchLogDocument::show(BatchLogRec rec)
         if (rec.mashTime[i] > 0) addMashEntry(rec.mashTime[i], rec.mashTemp[i], rec.mashInfusion[i]);
 
     // In the loader's order, each through its box's rule, as the boxes take them.
-    shownNumbers_ = {};
+    numbers_ = {};
     const std::pair<BatchField, QString> values[] = {
         {BatchField::DateBrewed, trimBlanks(rec.dateBrewed)},
         {BatchField::Grain, volumeText(rec.grainWeight)},
@@ -174,41 +174,55 @@ void BatchLogDocument::show(BatchLogRec rec)
         {BatchField::Quantity1, storedText(rec.qtyProduced[1])},
         {BatchField::Capacity1, storedText(rec.containerCapacity[1])},
     };
-    // The volumes and the grain are shown with two decimals: the numbers stay whole.
+    // The numbers are kept whole: the volumes and the grain are shown with two decimals.
     const std::pair<BatchField, double> numbers[] = {
-        {BatchField::Grain, rec.grainWeight},           {BatchField::SpargeVolume, rec.spargeVolume},
-        {BatchField::MashVolume, rec.mashVolume},       {BatchField::BoilVolume, rec.initialBoilVolume},
-        {BatchField::KraeusenVolume, rec.kraeusenVolume}, {BatchField::FermentVolume, rec.fermentVolume},
-        {BatchField::MashGravity, rec.mashGravity},     {BatchField::FermentGravity, rec.fermentGravity},
+        {BatchField::Grain, rec.grainWeight},
+        {BatchField::SpargeVolume, rec.spargeVolume},
+        {BatchField::SpargeTemp, rec.spargeTemp},
+        {BatchField::MashVolume, rec.mashVolume},
+        {BatchField::MashGravity, rec.mashGravity},
+        {BatchField::MashTemp, rec.mashGravityTemp},
+        {BatchField::BoilVolume, rec.initialBoilVolume},
+        {BatchField::BoilTime, rec.boilTime},
+        {BatchField::KraeusenVolume, rec.kraeusenVolume},
+        {BatchField::FermentVolume, rec.fermentVolume},
+        {BatchField::FermentGravity, rec.fermentGravity},
+        {BatchField::FermentTemp, rec.fermentGravityTemp},
+        {BatchField::PitchTemp, rec.pitchTemp},
+        {BatchField::Quantity0, rec.qtyProduced[0]},
+        {BatchField::Capacity0, rec.containerCapacity[0]},
+        {BatchField::Quantity1, rec.qtyProduced[1]},
+        {BatchField::Capacity1, rec.containerCapacity[1]},
     };
-    // A number shown rounded to nothing ("0.0" for 0.004) is not nothing: its box keeps it.
-    auto heldAboveZero = [&numbers](BatchField f) {
+    auto loaded = [&numbers](BatchField f) {
         for (const auto& [field, value] : numbers)
-            if (field == f) return value > 0;
-        return false;
+            if (field == f) return value;
+        return 0.0;
     };
     for (const auto& [field, value] : values) {
         QString t = value;
         ZeroRule rule = zeroRuleOf(field);
         // The grain and the mash volume keep a zero while the extraction points
         // cannot be worked out from them.
-        const bool mashGravityGiven = val(results_.adjustedMashGravity) > 0;
+        const bool mashGravityGiven = parseBoxNumber(results_.adjustedMashGravity).value_or(0) > 0;
         if ((field == BatchField::Grain && !mashGravityGiven) || (field == BatchField::MashVolume && mashGravityGiven))
             rule = ZeroRule::None;
-        if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !heldAboveZero(field) &&
-            !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
+        // A number shown rounded to nothing ("0.0" for 0.004) is not nothing: its box keeps it.
+        const double v = loaded(field);
+        if (rule != ZeroRule::None && !t.isEmpty() && (v == 0 || (v < 0 && trimBlanks(t).isEmpty())))
             t.clear();
+        if (isNumberField(field)) numbers_[static_cast<size_t>(field)] = trimBlanks(t).isEmpty() ? 0 : v;
         assign(field, t);
     }
-    for (const auto& [field, value] : numbers)
-        if (!text(field).isEmpty()) shownNumbers_[static_cast<size_t>(field)] = ShownNumber{text(field), value};
 
     readingRows_.clear();
     for (int i = 1; i <= rec.readingCount; ++i) {
+        const double temp = rec.readingTemp[i] > 0 ? rec.readingTemp[i] : 0;
+        const double gravity = rec.readingGravity[i] > 0 ? rec.readingGravity[i] : 0;
         readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
-                             rec.readingTemp[i] > 0 ? storedText(rec.readingTemp[i]) : QString(),
-                             rec.readingGravity[i] > 0 ? shownNumberWhole(rec.readingGravity[i], u"0.000") : QString(),
-                             trimBlanks(rec.readingNote[i])});
+                             temp > 0 ? storedText(temp) : QString(),
+                             gravity > 0 ? shownNumberWhole(gravity, u"0.000") : QString(), trimBlanks(rec.readingNote[i])},
+                            {0, 0, temp, gravity, 0});
     }
     containerUnits_ = rec.containerUnits;
     comments_ = trimBlanks(rec.generalComments);
@@ -226,9 +240,9 @@ BatchLogRec BatchLogDocument::gatherRecord() const
     // Every row the list shows is kept, with its decimals.
     const int steps = std::min(mashRows_.rowCount(), kBatchMashSteps);
     for (int i = 0; i < steps; ++i) {
-        r.mashTime[i] = val(mashRows_.cellText(i, 0));
-        r.mashTemp[i] = val(mashRows_.cellText(i, 1));
-        r.mashInfusion[i] = val(mashRows_.cellText(i, 2));
+        r.mashTime[i] = mashRows_.cellNumber(i, 0);
+        r.mashTemp[i] = mashRows_.cellNumber(i, 1);
+        r.mashInfusion[i] = mashRows_.cellNumber(i, 2);
     }
     auto number = [this](BatchField f) { return this->number(f); };
     r.spargeVolume = number(BatchField::SpargeVolume);
@@ -247,8 +261,8 @@ BatchLogRec BatchLogDocument::gatherRecord() const
     for (int i = 1; i <= readings; ++i) {
         r.readingType[i] = fermTypeIndex(readingRows_.cellText(i - 1, 0));
         r.readingDate[i] = fixedField(readingRows_.cellText(i - 1, 1), 11);
-        r.readingTemp[i] = val(readingRows_.cellText(i - 1, 2));
-        r.readingGravity[i] = val(readingRows_.cellText(i - 1, 3));
+        r.readingTemp[i] = readingRows_.cellNumber(i - 1, 2);
+        r.readingGravity[i] = readingRows_.cellNumber(i - 1, 3);
         r.readingNote[i] = fixedField(readingRows_.cellText(i - 1, 4), 40);
     }
     r.dateConditioned = fixedField(text(BatchField::DateConditioned), 11);
@@ -310,11 +324,11 @@ bool BatchLogDocument::deleteLog(const QString& key)
 // ---------------------------------------------------------------------------
 // Values
 
+bool BatchLogDocument::isNumberField(BatchField f) { return zeroRuleOf(f) != ZeroRule::None; }
+
 double BatchLogDocument::number(BatchField f) const
 {
-    const std::optional<ShownNumber>& shown = shownNumbers_[static_cast<size_t>(f)];
-    if (shown && shown->text == text(f)) return shown->value;
-    return val(text(f));
+    return isNumberField(f) ? numbers_[static_cast<size_t>(f)] : 0;
 }
 
 QString BatchLogDocument::assign(BatchField f, const QString& typed)
@@ -331,11 +345,23 @@ QString BatchLogDocument::assign(BatchField f, const QString& typed)
 
 QString BatchLogDocument::setText(BatchField f, const QString& typed)
 {
-    if (text(f) == typed) return typed;
+    if (isNumberField(f) || text(f) == typed) return text(f);
     const QString t = assign(f, typed);
     Q_EMIT textChanged(f);
     markChanged();
     return t;
+}
+
+void BatchLogDocument::setNumber(BatchField f, std::optional<double> value, const QString& shown)
+{
+    if (!isNumberField(f)) return;
+    const QString t = value && shown.isEmpty() ? plainNumber(*value) : shown;
+    const double v = value.value_or(0);
+    if (text(f) == t && number(f) == v) return;
+    numbers_[static_cast<size_t>(f)] = v;
+    assign(f, t);
+    Q_EMIT textChanged(f);
+    markChanged();
 }
 
 void BatchLogDocument::setStatus(int16_t status)
@@ -357,7 +383,8 @@ void BatchLogDocument::addMashEntry(double time, double temperature, double infu
 {
     // Decimals are kept: the row is what Save stores.
     // Each number whole: the rows are saved as they read.
-    mashRows_.append({storedText(time), storedText(temperature), infusion > 0 ? shownNumberWhole(infusion, u"0.0#") : QString()});
+    mashRows_.append({storedText(time), storedText(temperature), infusion > 0 ? shownNumberWhole(infusion, u"0.0#") : QString()},
+                     {time, temperature, infusion > 0 ? infusion : 0});
 }
 
 // ---------------------------------------------------------------------------
@@ -380,6 +407,16 @@ void BatchLogDocument::editCell(TextRows& rows, int row, int col, const QString&
     markChanged();
 }
 
+void BatchLogDocument::editNumberCell(TextRows& rows, int row, int col, std::optional<double> value,
+                                      const QString& shown)
+{
+    const QString t = value && shown.isEmpty() ? plainNumber(*value) : shown;
+    const double v = value.value_or(0);
+    if (row < 0 || row >= rows.rowCount() || (rows.cellText(row, col) == t && rows.cellNumber(row, col) == v)) return;
+    rows.setCell(row, col, t, v);
+    markChanged();
+}
+
 bool BatchLogDocument::removeRowOf(TextRows& rows, int row)
 {
     if (row < 0 || row >= rows.rowCount()) return false;
@@ -397,9 +434,9 @@ RowAdded BatchLogDocument::addMashStep()
     return {row, std::nullopt};
 }
 
-void BatchLogDocument::setMashCell(int row, MashColumn column, const QString& text)
+void BatchLogDocument::setMashCell(int row, MashColumn column, std::optional<double> value, const QString& shown)
 {
-    editCell(mashRows_, row, static_cast<int>(column), text);
+    editNumberCell(mashRows_, row, static_cast<int>(column), value, shown);
 }
 
 bool BatchLogDocument::removeMashStep(int row) { return removeRowOf(mashRows_, row); }
@@ -426,9 +463,16 @@ void BatchLogDocument::setReadingType(int row, int16_t typeIndex)
 
 void BatchLogDocument::setReadingCell(int row, ReadingColumn column, const QString& text)
 {
-    // The type has its own operation: it carries the status rule.
-    if (column == ReadingColumn::Type) return;
+    // The type has its own operation: it carries the status rule; the
+    // numbers theirs.
+    if (column != ReadingColumn::Date && column != ReadingColumn::Note) return;
     editCell(readingRows_, row, static_cast<int>(column), text);
+}
+
+void BatchLogDocument::setReadingNumber(int row, ReadingColumn column, std::optional<double> value, const QString& shown)
+{
+    if (column != ReadingColumn::Temp && column != ReadingColumn::Gravity) return;
+    editNumberCell(readingRows_, row, static_cast<int>(column), value, shown);
 }
 
 bool BatchLogDocument::removeReading(int row) { return removeRowOf(readingRows_, row); }

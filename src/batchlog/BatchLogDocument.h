@@ -23,7 +23,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <optional>
 
 namespace qv {
 
@@ -132,14 +131,21 @@ public:
 
     // ---- the log's values ----
 
+    // A field's text: what a text field holds, or the text that shows a
+    // number field's number.
     const QString& text(BatchField f) const { return texts_[static_cast<size_t>(f)]; }
-    // A number field's value: the number a loaded or worked-out value has,
-    // whole, while its box shows the text made for it; else what the typed
-    // text reads.
+    // Whether the field holds a number (a volume, a gravity, a temperature ...).
+    static bool isNumberField(BatchField f);
+    // A number field's number, whole (a loaded value, the recipe's grain, the
+    // number its box passed); 0 when none is given.
     double number(BatchField f) const;
-    // A box's text: numeric boxes clear a zero at once (a lone "." may stay
-    // where a box takes decimals). Returns the text the box holds now.
+    // A text field's text, as typed. Returns the text it holds now. A number
+    // field takes only numbers (setNumber).
     QString setText(BatchField f, const QString& text);
+    // A number field's number as its box passed it (nothing: an empty box),
+    // and the text that shows it (by default the number in the desktop's
+    // plain form). The log never reads a number from a text.
+    void setNumber(BatchField f, std::optional<double> value, const QString& shown = QString());
     int16_t status() const { return status_; }
     void setStatus(int16_t status);
     int16_t containerUnit(int i) const { return containerUnits_[static_cast<size_t>(i)]; }
@@ -161,7 +167,8 @@ public:
     // An empty mash step at the end; refused with a notice when the list
     // already holds kMaxAddedMashSteps (a stored log may show more).
     RowAdded addMashStep();
-    void setMashCell(int row, MashColumn column, const QString& text);
+    // A mash step's number as its box passed it, and the text that shows it.
+    void setMashCell(int row, MashColumn column, std::optional<double> value, const QString& shown = QString());
     bool removeMashStep(int row);
 
     // Today's reading at the end, with its type: "Primary" for the first and
@@ -171,8 +178,12 @@ public:
     // A reading's type by its index in readingTypeNames(); it raises the
     // status to the type's index plus one, never lowers it.
     void setReadingType(int row, int16_t typeIndex);
-    // Date, temperature, gravity or note of a reading, as typed (a 0 stays).
+    // Date or note of a reading, as typed.
     void setReadingCell(int row, ReadingColumn column, const QString& text);
+    // Temperature or gravity of a reading as its box passed it (a 0 stays),
+    // and the text that shows it.
+    void setReadingNumber(int row, ReadingColumn column, std::optional<double> value,
+                          const QString& shown = QString());
     // The status stays as it is.
     bool removeReading(int row);
 
@@ -227,6 +238,8 @@ private:
     void raiseStatusForReadingType(int16_t typeIndex);
     // A list's cell as typed: the log changes only when the text does.
     void editCell(TextRows& rows, int row, int col, const QString& text);
+    // A list's number cell: the log changes when the number or its text does.
+    void editNumberCell(TextRows& rows, int row, int col, std::optional<double> value, const QString& shown);
     bool removeRowOf(TextRows& rows, int row);
 
     QPointer<const RecipeDocument> recipe_;
@@ -242,13 +255,8 @@ private:
     bool new_ = false;
     int16_t batchNumber_ = 0;
     std::array<QString, kBatchFieldCount> texts_;
-    // The number each field was given (a loaded record, the recipe's grain)
-    // and the text made for it: its box may round it.
-    struct ShownNumber {
-        QString text;
-        double value = 0;
-    };
-    std::array<std::optional<ShownNumber>, kBatchFieldCount> shownNumbers_;
+    // The number of each number field, whole: its text only shows it.
+    std::array<double, kBatchFieldCount> numbers_{};
     int16_t status_ = 0;
     std::array<int16_t, 2> containerUnits_{-1, -1};
     TextRows mashRows_{{QStringLiteral("Time"), QStringLiteral("Temp"), QStringLiteral("Infusion")}};

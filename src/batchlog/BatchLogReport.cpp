@@ -16,7 +16,10 @@ constexpr double kValueX = 2.4;
 // Where a reading's note starts; it wraps between here and the right margin.
 constexpr double kNoteX = 5.25;
 
-bool positive(const QString& t) { return val(t) > 0; }
+// The log's texts show its numbers (a box passes the log only a text it
+// reads): each is read whole, never by its leading digits.
+double loggedValue(const QString& t) { return parseBoxNumber(t).value_or(0); }
+bool positive(const QString& t) { return loggedValue(t) > 0; }
 
 QString efficiencyText(const BatchLogReportData& d)
 {
@@ -90,7 +93,7 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
     item(t, QStringLiteral("Batch Log Status"), trimBlanks(d.status));
     lineFeed(t, 1, 12, -1);
     if (positive(d.grain)) {
-        item(t, QStringLiteral("Grains Mashed"), shownNumber(val(d.grain), u"0.0#") + QLatin1Char(' ') + d.weightWord);
+        item(t, QStringLiteral("Grains Mashed"), shownNumber(loggedValue(d.grain), u"0.0#") + QLatin1Char(' ') + d.weightWord);
         lineFeed(t, 1, 12, -1);
     }
     if (!d.mash.isEmpty()) {
@@ -225,7 +228,7 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
     out << csv({QStringLiteral("Batch Log Status"), d.status});
     out << csv({QStringLiteral("Date"), today});
     out << QString();
-    if (positive(d.grain)) out << QStringLiteral("Grains Mashed") << csv({shownNumber(val(d.grain), u"0.0#"), d.weightWord});
+    if (positive(d.grain)) out << QStringLiteral("Grains Mashed") << csv({shownNumber(loggedValue(d.grain), u"0.0#"), d.weightWord});
     if (!d.mash.isEmpty()) {
         out << QString() << QStringLiteral("Mash Steps");
         out << csv({QStringLiteral("Time (Min)"), QStringLiteral("Temp"), d.infusionHeading});

@@ -29,7 +29,14 @@ public:
 
     // Appends a row (cells past the columns are dropped); returns its index.
     int append(const QStringList& cells, const QString& key = QString());
+    // A row of numbers too (a mash step, a reading): each cell's number and
+    // the text that shows it.
+    int append(const QStringList& cells, const QList<double>& numbers);
     void setCell(int row, int col, const QString& text);
+    // A cell that holds a number: the number, shown by the text.
+    void setCell(int row, int col, const QString& text, double number);
+    // The number a cell holds; 0 where none was given.
+    double cellNumber(int row, int col) const;
     void removeRow(int row);
     void clear();
     QStringList row(int row) const;
@@ -39,6 +46,7 @@ public:
 private:
     QStringList headers_;
     QList<QStringList> rows_;
+    QList<QList<double>> numbers_;
     QStringList keys_;
 };
 

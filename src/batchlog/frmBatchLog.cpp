@@ -8,6 +8,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "services/frmPreview.h"
 #include "batchlog/BatchLogCalc.h"
 #include "batchlog/BatchLogReport.h"
@@ -87,6 +88,12 @@ MsgAnswer frmBatchLog::askToSaveChanges()
     return platform::prompt().message(QStringLiteral("Batch Log has Changed, Save Changes?"), MsgButtons::YesNoCancel,
                                       MsgIcon::Information, QStringLiteral("Save Batch Log"), MsgDefault::First,
                                       messageHelp(paths::helpFilePath(), hcBatchLog));
+}
+
+bool frmBatchLog::settleTypedValue()
+{
+    frmBatchLog* editor = loaded();
+    return !editor || settleFocusedBox(editor);
 }
 
 frmBatchLog* frmBatchLog::instance() { return formInstance<frmBatchLog>(); }
@@ -511,7 +518,13 @@ void frmBatchLog::connectHandlers()
         const auto f = static_cast<BatchField>(i);
         if (f == BatchField::AgedIn || f == BatchField::Conditioning) continue;
         QLineEdit* e = boxOf(f);
-        connect(e, &QLineEdit::textChanged, this, [this, f](const QString& t) { boxChanged(f, t); });
+        // A number field takes only the numbers its box passes.
+        if (BatchLogDocument::isNumberField(f))
+            passNumbers(e, [this, f, e](BoxValue v) {
+                if (!showing_) doc_.setNumber(f, v, passedText(e, v));
+            });
+        else
+            connect(e, &QLineEdit::textChanged, this, [this, f](const QString& t) { boxChanged(f, t); });
         if (auto* n = qobject_cast<NumericBox*>(e)) connect(n, &NumericBox::left, this, [this, e] { leaveBox(e); });
     }
     for (QLineEdit* e : {txtTime, txtTemp, txtInfusion, txtReadDate, txtReadTemp, txtReadGravity})
@@ -521,17 +534,11 @@ void frmBatchLog::connectHandlers()
     // A row takes a number only as its whole text reads: never the number a
     // text being typed begins with ("1..2").
     for (const auto& [e, column] : mashBoxes)
-        connect(e, &QLineEdit::textChanged, this, [this, e, column](const QString& t) {
-            if (boxTextReads(e)) writeMashCell(column, t);
-        });
-    const std::pair<QLineEdit*, ReadingColumn> readingBoxes[] = {{txtReadDate, ReadingColumn::Date},
-                                                                 {txtReadTemp, ReadingColumn::Temp},
-                                                                 {txtReadGravity, ReadingColumn::Gravity},
-                                                                 {txtReadNote, ReadingColumn::Note}};
-    for (const auto& [e, column] : readingBoxes)
-        connect(e, &QLineEdit::textChanged, this, [this, e, column](const QString& t) {
-            if (boxTextReads(e)) writeReadingCell(column, t);
-        });
+        passNumbers(e, [this, e, column](BoxValue v) { writeMashCell(column, v, passedText(e, v)); });
+    for (const auto& [e, column] : {std::pair{txtReadTemp, ReadingColumn::Temp}, std::pair{txtReadGravity, ReadingColumn::Gravity}})
+        passNumbers(e, [this, e, column](BoxValue v) { writeReadingNumber(column, v, passedText(e, v)); });
+    for (const auto& [e, column] : {std::pair{txtReadDate, ReadingColumn::Date}, std::pair{txtReadNote, ReadingColumn::Note}})
+        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeReadingCell(column, t); });
     connect(cboLogStatus, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_) doc_.setStatus(static_cast<int16_t>(i));
     });
@@ -678,6 +685,10 @@ void frmBatchLog::showText(BatchField f)
         return;
     }
     QLineEdit* box = boxOf(f);
+    if (BatchLogDocument::isNumberField(f)) {
+        showNumber(box, trimBlanks(t).isEmpty() ? BoxValue{} : BoxValue{doc_.number(f)}, t);
+        return;
+    }
     if (box->text() != t) box->setText(t);
 }
 
@@ -701,11 +712,12 @@ void frmBatchLog::boxChanged(BatchField f, const QString& text)
 
 void frmBatchLog::mnuFileSave_Click()
 {
+    // The box that had the focus finishes its own rule first, before the
+    // step and reading boxes are emptied. A number it cannot read stays for
+    // the brewer to correct: nothing is saved.
+    if (!settleFocusedBox(this)) return;
     resetReadingEntry(false);
     resetMashEntry(false);
-    // The box that had the focus finishes its own rule first. A number it
-    // cannot read stays for the brewer to correct: nothing is saved.
-    if (!settleFocusedBox(this)) return;
     if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) leaveBox(w);
     txtDateBrewed->setFocus();
     saveLog();
@@ -811,13 +823,13 @@ void frmBatchLog::leaveBox(QWidget* w)
 {
     auto* box = qobject_cast<QLineEdit*>(w);
     if (!box) return;
+    // A box is left only with a text it reads (the box tells of any other).
     auto reformat = [box](const char16_t* pattern) {
-        const QString t = box->text();
-        if (!trimBlanks(t).isEmpty()) {
-            const QString f = shownNumber(val(t), pattern);
-            if (f != t) box->setText(f);
-        }
-        if (val(box->text()) == 0 && !box->text().isEmpty()) box->clear();
+        const std::optional<double> v = boxNumber(box);
+        if (!v) return;
+        const QString f = shownNumber(*v, pattern);
+        if (f != box->text()) box->setText(f);
+        if (*v == 0) box->clear();
     };
     if (box == txtDateBrewed) reformatDateBox(box, true);
     else if (box == txtDateCond) {
@@ -837,7 +849,7 @@ void frmBatchLog::leaveBox(QWidget* w)
              box == txtPitchTemp || box == txtQtyProd[0] || box == txtQtyProd[1] || box == txtCapacity[0] ||
              box == txtCapacity[1]) {
         // A zero is cleared when the box is left, never while it is typed ("0,5").
-        if (val(box->text()) == 0 && !box->text().isEmpty()) box->clear();
+        if (boxNumber(box) == std::optional<double>(0)) box->clear();
     }
 }
 
@@ -889,10 +901,16 @@ void frmBatchLog::showReadingRow(int row)
     loadingEntry = false;
 }
 
-void frmBatchLog::writeMashCell(MashColumn column, const QString& text)
+void frmBatchLog::writeMashCell(MashColumn column, std::optional<double> value, const QString& shown)
 {
     if (loadingEntry || currentMashItem < 0) return;
-    doc_.setMashCell(currentMashItem, column, text);
+    doc_.setMashCell(currentMashItem, column, value, shown);
+}
+
+void frmBatchLog::writeReadingNumber(ReadingColumn column, std::optional<double> value, const QString& shown)
+{
+    if (loadingEntry || currentReadingItem < 0) return;
+    doc_.setReadingNumber(currentReadingItem, column, value, shown);
 }
 
 void frmBatchLog::writeReadingCell(ReadingColumn column, const QString& text)

@@ -40,6 +40,10 @@ public:
     static MsgAnswer askToSaveChanges();
     // Saves the log being edited, showing what keeps it from being saved.
     static bool saveLog();
+    // Another window's command that asks to save the log (the batch list's
+    // Add New) settles the box being typed in the editor first: false, the
+    // brewer told and the text kept selected, when it cannot read its text.
+    static bool settleTypedValue();
     // The loaded window, or nullptr.
     static frmBatchLog* loaded();
     // Lets the print preview draw report 6.
@@ -181,7 +185,9 @@ private:
     void showAgedInCaption();
     void reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank);
     void writeReadingCell(ReadingColumn column, const QString& text);
-    void writeMashCell(MashColumn column, const QString& text);
+    // The numbers a step's or a reading's box passed, shown by their texts.
+    void writeMashCell(MashColumn column, std::optional<double> value, const QString& shown);
+    void writeReadingNumber(ReadingColumn column, std::optional<double> value, const QString& shown);
 
     FormLife life_;
     // The document is held for the window's life: it may not be reset meanwhile.

@@ -126,7 +126,11 @@ void frmBatchLogList::lvBatch_Click()
 
 bool frmBatchLogList::editorMayChange()
 {
-    if (!frmBatchLog::loaded() || !batchLog().isChanged()) return true;
+    if (!frmBatchLog::loaded()) return true;
+    // A text being typed in the editor is told before any question: the log
+    // holds the number from before the typing, never a part of the text.
+    if (!frmBatchLog::settleTypedValue()) return false;
+    if (!batchLog().isChanged()) return true;
     const MsgAnswer a = frmBatchLog::askToSaveChanges();
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::Yes) return frmBatchLog::saveLog();

@@ -329,7 +329,10 @@ void frmInventory::buildTab(int cat)
         lblFields[cat].push_back(label);
         if (label) label->setBuddy(box);
         const int idx = static_cast<int>(i);
-        connect(box, &QLineEdit::textChanged, this, [this, cat, idx] { txtItem_Change(cat, idx); });
+        if (fields[i].numeric)
+            passNumbers(box, [this, cat, idx](BoxValue v) { txtItem_NumberChange(cat, idx, v); });
+        else
+            connect(box, &QLineEdit::textChanged, this, [this, cat, idx] { txtItem_Change(cat, idx); });
     }
     auto* units = new QComboBox(panel);
     units->setObjectName(QStringLiteral("cbo%1Units").arg(invCategoryNameList()[cat]));
@@ -906,23 +909,8 @@ void frmInventory::addNewItem()
 void frmInventory::txtItem_Change(int cat, int index)
 {
     if (!itemLoaded_ || cat != currentCategory() || cat != currentCat_) return;
-    QLineEdit* box = (*txtFields[cat])[static_cast<size_t>(index)];
     const InvField& field = invPanelFields(cat)[static_cast<size_t>(index)];
-    const QString text = box->text();
-    if (field.numeric) {
-        // The list holds the number the box reads; while its text cannot be
-        // read the item keeps the number from before the typing.
-        const std::optional<BoxValue> v = passableValue(box);
-        if (!v) return;
-        const QScopedValueRollback<bool> own(changingInventory_, true);
-        const int sub = invColumnPosition(cat, field.key) - 1;
-        if (*v)
-            inventory().setNumber(cat, currentRow_, field.key, **v, invCellTextFromField(cat, index, text));
-        else
-            inventory().setSubItem(cat, currentRow_, sub, QString());
-        dataChanged = true;
-        return;
-    }
+    const QString text = (*txtFields[cat])[static_cast<size_t>(index)]->text();
     const QScopedValueRollback<bool> own(changingInventory_, true);
     if (index == 0) {
         inventory().setSubItem(cat, currentRow_, 0, text);
@@ -930,6 +918,25 @@ void frmInventory::txtItem_Change(int cat, int index)
         const int sub = invColumnPosition(cat, field.key) - 1;
         inventory().setSubItem(cat, currentRow_, sub, invCellTextFromField(cat, index, text));
     }
+    dataChanged = true;
+}
+
+void frmInventory::txtItem_NumberChange(int cat, int index, BoxValue value)
+{
+    if (!itemLoaded_ || cat != currentCategory() || cat != currentCat_) return;
+    // The list holds the number the box passed, shown as the box shows it;
+    // while its text cannot be read, the number from before the typing.
+    QLineEdit* box = (*txtFields[cat])[static_cast<size_t>(index)];
+    const InvField& field = invPanelFields(cat)[static_cast<size_t>(index)];
+    const int sub = invColumnPosition(cat, field.key) - 1;
+    const QString shown = passableValue(box) ? invCellTextFromField(cat, index, box->text())
+                          : value                ? invNumberText(cat, sub, *value)
+                                                 : QString();
+    const QScopedValueRollback<bool> own(changingInventory_, true);
+    if (value)
+        inventory().setNumber(cat, currentRow_, field.key, *value, shown);
+    else
+        inventory().setSubItem(cat, currentRow_, sub, QString());
     dataChanged = true;
 }
 

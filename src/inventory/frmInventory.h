@@ -10,6 +10,7 @@
 #include "kit/UiForm.h"
 
 #include <QMainWindow>
+#include <optional>
 #include <QMap>
 #include <array>
 #include <set>
@@ -84,6 +85,8 @@ public:
 
     // Edit panel, per category (cat) and field index.
     void txtItem_Change(int cat, int index);
+    // A number field's box passed its number (no value for an empty box).
+    void txtItem_NumberChange(int cat, int index, std::optional<double> value);
     void txtItem_GotFocus(int cat, int index);
     void txtItem_LostFocus(int cat, int index);
     void cboUnits_Click(int cat);

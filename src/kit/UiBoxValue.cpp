@@ -2,6 +2,7 @@
 #include "kit/UiNumericBox.h"
 #include "common/TextRules.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -11,22 +12,24 @@ namespace {
 
 // The value the box last passed to its document or was shown from it.
 const char* const kHeld = "qvBoxValueHeld";
-const char* const kHeldNone = "qvBoxValueHeldNone";
+// The value before the brewer's typing: what the document gets back while
+// the text cannot be read.
+const char* const kBefore = "qvBoxValueBefore";
 // Set while showNumber writes the text: the document's own number is not passed back.
 const char* const kShowing = "qvBoxValueShowing";
+// Set between the brewer's edit and the change of the text it makes.
+const char* const kTyping = "qvBoxValueTyping";
 
-void remember(QLineEdit* box, BoxValue value)
-{
-    box->setProperty(kHeld, value ? QVariant(*value) : QVariant());
-    box->setProperty(kHeldNone, !value.has_value());
-}
+// A value kept on the box: invalid for nothing kept, a list of none for no
+// value, a list of one for a number.
+QVariant kept(BoxValue value) { return value ? QVariantList{*value} : QVariantList{}; }
 
-// Whether the box holds `value` as the one it last passed or was shown.
-bool holds(const QLineEdit* box, BoxValue value)
+std::optional<BoxValue> keptValue(const QLineEdit* box, const char* name)
 {
-    const QVariant held = box->property(kHeld);
-    if (!value) return !held.isValid() && box->property(kHeldNone).toBool();
-    return held.isValid() && held.toDouble() == *value;
+    const QVariant v = box->property(name);
+    if (!v.isValid()) return std::nullopt;
+    const QVariantList l = v.toList();
+    return l.isEmpty() ? BoxValue{} : BoxValue{l.first().toDouble()};
 }
 
 // Whether the brewer's text in the box reads as no number the box keeps, as
@@ -38,7 +41,34 @@ bool typedUnreadable(const QLineEdit* box)
     return window && window->focusWidget() == box && focusedBoxUnreadable(window);
 }
 
+// Keeps the value before the typing: when the brewer comes into the box and
+// when the box is left, whatever its text reads then.
+class BeforeTyping : public QObject {
+public:
+    explicit BeforeTyping(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == box_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+            // A text that cannot be read (back from its message) keeps the
+            // value from before it was typed.
+            if (const std::optional<BoxValue> v = passableValue(box_)) box_->setProperty(kBefore, kept(*v));
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
 } // namespace
+
+QString passedText(const QLineEdit* box, BoxValue value)
+{
+    if (passableValue(box) == std::optional<BoxValue>(value)) return box->text();
+    return value ? plainNumber(*value) : QString();
+}
 
 std::optional<BoxValue> passableValue(const QLineEdit* box, bool emptyIsNoValue)
 {
@@ -54,11 +84,22 @@ std::optional<BoxValue> passableValue(const QLineEdit* box, bool emptyIsNoValue)
 
 void passNumbers(QLineEdit* box, std::function<void(BoxValue)> pass, bool emptyIsNoValue)
 {
+    new BeforeTyping(box);
+    if (const std::optional<BoxValue> v = passableValue(box)) box->setProperty(kBefore, kept(*v));
+    // The brewer's edit comes just before the change it makes.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kTyping, true); });
     QObject::connect(box, &QLineEdit::textChanged, box, [box, pass = std::move(pass), emptyIsNoValue] {
+        const bool typed = box->property(kTyping).toBool();
+        box->setProperty(kTyping, false);
         if (box->property(kShowing).toBool()) return;
-        const std::optional<BoxValue> v = passableValue(box, emptyIsNoValue);
+        std::optional<BoxValue> v = passableValue(box, emptyIsNoValue);
+        // A text the program wrote is the one before any typing from here on.
+        if (!typed && v) box->setProperty(kBefore, kept(*v));
+        // While the text cannot be read the document has the number from
+        // before the typing, never one a part of the text read as.
+        if (!v) v = keptValue(box, kBefore);
         if (!v) return;
-        remember(box, *v);
+        box->setProperty(kHeld, kept(*v));
         pass(*v);
     });
 }
@@ -66,17 +107,22 @@ void passNumbers(QLineEdit* box, std::function<void(BoxValue)> pass, bool emptyI
 void showNumber(QLineEdit* box, BoxValue value, const QString& text)
 {
     const std::optional<BoxValue> now = passableValue(box, true);
-    // The box already says it: the brewer's "7.0" stays as typed.
-    const bool says = now && *now == value;
+    // The box being typed in already says it: the brewer's "7.0" stays as typed.
+    const bool says = now && *now == value && box->hasFocus();
     // A text the box cannot read stays for the brewer to correct while the
-    // document has not moved from the number before the typing.
-    const bool beingCorrected = !now && holds(box, value);
-    if (!says && !beingCorrected && box->text() != text) {
-        box->setProperty(kShowing, true);
-        box->setText(text);
-        box->setProperty(kShowing, false);
+    // document has not moved from the number the box gave it.
+    const bool beingCorrected = !now && keptValue(box, kHeld) == std::optional<BoxValue>(value);
+    if (!says && !beingCorrected) {
+        // The document's number came from elsewhere (another recipe, a
+        // conversion): it is the one before any typing from here on.
+        box->setProperty(kBefore, kept(value));
+        if (box->text() != text) {
+            box->setProperty(kShowing, true);
+            box->setText(text);
+            box->setProperty(kShowing, false);
+        }
     }
-    remember(box, value);
+    box->setProperty(kHeld, kept(value));
 }
 
 } // namespace qv

@@ -30,25 +30,24 @@ TEST_F(BatchLogCalcTest, AdjustSGAcrossTheTemperatureRange)
 TEST_F(BatchLogCalcTest, AdjustedGravityLabel)
 {
     const struct {
-        const char* gravity;
-        const char* temp;
+        double gravity;
+        double temp;
         bool celsius;
-        const char* label;
+        const char* label; // "" when nothing is corrected: the gravity shows as typed
     } cases[] = {
-        {"1.040", "", false, "1.040"},   // no temperature: the gravity as typed
-        {"1.05", "", false, "1.05"},
-        {"", "150", false, ""},
-        {"1.048", "68", false, "1.049"},
-        {"1.024", "150", false, "1.042"},
-        {"1.040", "145", false, "1.057"},
-        {"1.040", "150", false, "1.058"}, // the correction table, not the report's worked example
-        {"1.040", "20", true, "1.041"},   // 20 °C is 68 °F
-        {"1.040", "66", true, "1.058"},   // 66 °C is 150.8 °F
+        {1.040, 0, false, ""},
+        {0, 150, false, ""},
+        {1.048, 68, false, "1.049"},
+        {1.024, 150, false, "1.042"},
+        {1.040, 145, false, "1.057"},
+        {1.040, 150, false, "1.058"}, // the correction table, not the report's worked example
+        {1.040, 20, true, "1.041"},   // 20 °C is 68 °F
+        {1.040, 66, true, "1.058"},   // 66 °C is 150.8 °F
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(adjustedGravityText(QString::fromLatin1(c.gravity), QString::fromLatin1(c.temp), c.celsius),
-                  QString::fromLatin1(c.label))
-            << c.gravity << " @ " << c.temp;
+    for (const auto& c : cases) {
+        const AdjustedGravity a = adjustedGravity(c.gravity, c.temp, c.celsius);
+        EXPECT_EQ(a.corrected ? a.text() : QString(), QString::fromLatin1(c.label)) << c.gravity << " @ " << c.temp;
+    }
 }
 
 TEST_F(BatchLogCalcTest, ExtractionPointsAndEfficiency)
@@ -112,7 +111,9 @@ TEST_F(BatchLogCalcTest, CheckGravity)
         bool message;
     } cases[] = {
         {"", "", false},           {"1.05", "1.050", false}, {"0.95", "0.950", false}, {"1.3", "1.300", false},
-        {"1.301", "1.000", true},  {"0.949", "1.000", true}, {"abc", "1.000", true},   {"1,05", "1.000", false},
+        {"1.301", "1.000", true},  {"0.949", "1.000", true},
+        // A text that is no number stays for its box to tell; "1,05" is 1.05, never the 1 it begins with.
+        {"abc", "abc", false},     {"1..05", "1..05", false}, {"1,05", "1.050", false},
     };
     for (const auto& c : cases) {
         const GravityReading checked = checkGravity(QString::fromLatin1(c.typed));

@@ -46,18 +46,18 @@ TEST_F(BatchLogEditsTest, EachEditMarksTheLogChangedAndANoOpDoesNot)
         bool changes;
     } edits[] = {
         {"add a mash step", [](Log& l) { EXPECT_EQ(l.addMashStep().row, 1); }, true},
-        {"change a mash cell", [](Log& l) { l.setMashCell(0, MashColumn::Infusion, "2.5"); }, true},
+        {"change a mash cell", [](Log& l) { l.setMashCell(0, MashColumn::Infusion, 2.5); }, true},
         {"remove a mash step", [](Log& l) { EXPECT_TRUE(l.removeMashStep(0)); }, true},
         {"add a reading", [](Log& l) { EXPECT_EQ(l.addReading().row, 1); }, true},
         {"change a reading's type", [](Log& l) { l.setReadingType(0, 2); }, true},
-        {"change a reading's gravity", [](Log& l) { l.setReadingCell(0, ReadingColumn::Gravity, "1.012"); }, true},
+        {"change a reading's gravity", [](Log& l) { l.setReadingNumber(0, ReadingColumn::Gravity, 1.012); }, true},
         {"remove a reading", [](Log& l) { EXPECT_TRUE(l.removeReading(0)); }, true},
         {"change the comments", [](Log& l) { EXPECT_TRUE(l.setComments("Good day!")); }, true},
         {"the comments in other letters", [](Log& l) { EXPECT_TRUE(l.setComments("good day.")); }, true},
-        {"the same mash cell", [](Log& l) { l.setMashCell(0, MashColumn::Time, "60"); }, false},
+        {"the same mash cell", [](Log& l) { l.setMashCell(0, MashColumn::Time, 60); }, false},
         {"the same note", [](Log& l) { l.setReadingCell(0, ReadingColumn::Note, "pitched"); }, false},
         {"the same comments", [](Log& l) { EXPECT_FALSE(l.setComments("Good day.")); }, false},
-        {"a mash row past the end", [](Log& l) { l.setMashCell(1, MashColumn::Time, "5"); }, false},
+        {"a mash row past the end", [](Log& l) { l.setMashCell(1, MashColumn::Time, 5); }, false},
         {"a reading row before the start", [](Log& l) { l.setReadingCell(-1, ReadingColumn::Note, "x"); }, false},
         {"a type outside the list", [](Log& l) { l.setReadingType(0, 4); }, false},
         // The type has its own operation, which carries the status rule.
@@ -104,8 +104,8 @@ TEST_F(BatchLogEditsTest, MashStepsAreEditedInTheirListUpToTheLimit)
         ASSERT_EQ(added.row, i);
         EXPECT_FALSE(added.notice);
         EXPECT_EQ(log.mashRows().row(i), (QStringList{"", "", ""}));
-        log.setMashCell(i, MashColumn::Time, QString::number(10 + i));
-        log.setMashCell(i, MashColumn::Temp, QStringLiteral("150"));
+        log.setMashCell(i, MashColumn::Time, 10 + i);
+        log.setMashCell(i, MashColumn::Temp, 150);
     }
     EXPECT_EQ(inserted, 11);
     EXPECT_EQ(cells, 22);
@@ -118,7 +118,7 @@ TEST_F(BatchLogEditsTest, MashStepsAreEditedInTheirListUpToTheLimit)
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(log.mashRows().rowCount(), 10);
     EXPECT_EQ(log.mashRows().row(0), (QStringList{"11", "150", ""}));
-    log.setMashCell(0, MashColumn::Infusion, QStringLiteral("2.5"));
+    log.setMashCell(0, MashColumn::Infusion, 2.5);
     ASSERT_TRUE(log.save().saved);
     BatchLogRec back;
     ASSERT_TRUE(readBatchLogRecord(1, back));
@@ -201,8 +201,8 @@ TEST_F(BatchLogEditsTest, ReadingsAreEditedUpToTheLimitAndKeepWhatIsTyped)
 
     // A typed 0 stays in the row; the save reads the numbers from the texts.
     log.setReadingType(1, 1);
-    log.setReadingCell(1, ReadingColumn::Temp, QStringLiteral("0"));
-    log.setReadingCell(1, ReadingColumn::Gravity, QStringLiteral("1.012"));
+    log.setReadingNumber(1, ReadingColumn::Temp, 0);
+    log.setReadingNumber(1, ReadingColumn::Gravity, 1.012);
     log.setReadingCell(1, ReadingColumn::Note, QStringLiteral("racked"));
     EXPECT_EQ(log.readingRows().row(1), (QStringList{"Secondary", log.readingRows().cellText(1, 1), "0", "1.012", "racked"}));
     ASSERT_TRUE(log.removeReading(0));

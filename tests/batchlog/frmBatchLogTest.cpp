@@ -296,8 +296,8 @@ TEST_F(frmBatchLogTest, NumericBoxRules)
     EXPECT_EQ(f->txtSpargeVol->text(), ".");
     type(f->txtSpargeVol, "5");
     EXPECT_EQ(f->txtSpargeVol->text(), ".5");
-    type(f->txtBoilTime, ".");
-    EXPECT_EQ(f->txtBoilTime->text(), ".");
+    type(f->txtBoilTime, "0.");
+    EXPECT_EQ(f->txtBoilTime->text(), "0.");
     leave(f->txtBoilTime);
     EXPECT_EQ(f->txtBoilTime->text(), "");
     type(f->txtPitchTemp, "0");
@@ -642,13 +642,13 @@ TEST_F(frmBatchLogTest, TheEditorAndTheListFollowTheDocument)
     BatchLogDocument& log = batchLog();
     EXPECT_EQ(f->lblBatchNum->text(), "2");
 
-    log.setText(BatchField::MashGravity, "1.040");
+    log.setNumber(BatchField::MashGravity, 1.040, "1.040");
     EXPECT_EQ(f->txtMashGravity->text(), "1.040");
     EXPECT_EQ(f->lblAdjSG1->text(), "1.040");
-    log.setText(BatchField::MashTemp, "150");
+    log.setNumber(BatchField::MashTemp, 150);
     EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
-    log.setText(BatchField::MashVolume, "6");
-    log.setText(BatchField::Grain, "10");
+    log.setNumber(BatchField::MashVolume, 6);
+    log.setNumber(BatchField::Grain, 10);
     EXPECT_EQ(f->lblQualPts->text(), "35.0");
     EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
     log.setStatus(3);

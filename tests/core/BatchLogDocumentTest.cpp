@@ -105,8 +105,8 @@ TEST_F(BatchLogDocumentTest, FiguresInTheRecipesUnitsComparedInLikeUnits)
 
         int results = 0;
         QObject::connect(&log, &BatchLogDocument::resultsChanged, [&] { ++results; });
-        log.setText(BatchField::MashVolume, QString::fromLatin1(b.volume));
-        log.setText(BatchField::MashGravity, QString::fromLatin1(b.gravity));
+        log.setNumber(BatchField::MashVolume, parseBoxNumber(QString::fromLatin1(b.volume)), QString::fromLatin1(b.volume));
+        log.setNumber(BatchField::MashGravity, parseBoxNumber(QString::fromLatin1(b.gravity)), QString::fromLatin1(b.gravity));
         EXPECT_GE(results, 1);
         EXPECT_EQ(log.results().adjustedMashGravity, QString::fromLatin1(b.gravity)); // no temperature
         EXPECT_EQ(log.results().extractionPoints, QString::fromLatin1(b.extractionPoints));
@@ -135,13 +135,13 @@ TEST_F(BatchLogDocumentTest, ValuesFollowEachChangeAndZerosAreCleared)
 
     // A mash temperature corrects the gravity; the extraction points follow
     // from the corrected gravity, 1.0583, not from the "1.058" that shows it.
-    log.setText(BatchField::MashGravity, QStringLiteral("1.040"));
-    log.setText(BatchField::MashTemp, QStringLiteral("150"));
+    log.setNumber(BatchField::MashGravity, 1.040);
+    log.setNumber(BatchField::MashTemp, 150);
     EXPECT_EQ(log.results().adjustedMashGravity, "1.058");
-    log.setText(BatchField::MashVolume, QStringLiteral("6"));
+    log.setNumber(BatchField::MashVolume, 6);
     EXPECT_EQ(log.results().extractionPoints, "35.0");
-    log.setText(BatchField::FermentGravity, QStringLiteral("1.048"));
-    log.setText(BatchField::FermentTemp, QStringLiteral("68"));
+    log.setNumber(BatchField::FermentGravity, 1.048);
+    log.setNumber(BatchField::FermentTemp, 68);
     EXPECT_EQ(log.results().adjustedFermentGravity, "1.049");
     EXPECT_EQ(changes, QList<bool>{true}); // once, on the first change
 
@@ -162,7 +162,11 @@ TEST_F(BatchLogDocumentTest, ValuesFollowEachChangeAndZerosAreCleared)
         {BatchField::MashVolume, "0", "0"},
     };
     for (const auto& z : zeros) {
-        EXPECT_EQ(log.setText(z.field, QString::fromLatin1(z.typed)), QString::fromLatin1(z.kept)) << z.typed;
+        const QString typed = QString::fromLatin1(z.typed);
+        if (BatchLogDocument::isNumberField(z.field))
+            log.setNumber(z.field, parseBoxNumber(typed), typed);
+        else
+            EXPECT_EQ(log.setText(z.field, typed), QString::fromLatin1(z.kept)) << z.typed;
         EXPECT_EQ(log.text(z.field), QString::fromLatin1(z.kept)) << z.typed;
     }
     EXPECT_EQ(log.results().extractionPoints, "N/A");
@@ -178,15 +182,15 @@ TEST_F(BatchLogDocumentTest, TheRecipesGrainWeightIsKeptWhole)
     log.newLog();
     EXPECT_EQ(log.text(BatchField::Grain), shownNumber(4.54, u"0.0#"));
     EXPECT_DOUBLE_EQ(log.number(BatchField::Grain), 4.5359237);
-    log.setText(BatchField::MashVolume, QStringLiteral("25"));
-    log.setText(BatchField::MashGravity, QStringLiteral("1.047"));
+    log.setNumber(BatchField::MashVolume, 25);
+    log.setNumber(BatchField::MashGravity, 1.047);
     // 47 x 25 / 4.5359: 259.0; from "4.54" it would be 258.8.
     EXPECT_EQ(log.results().extractionPoints, shownNumber(259.0, u"0.0"));
     ASSERT_TRUE(log.save().saved);
     BatchLogRec stored;
     ASSERT_TRUE(readBatchLogRecord(1, stored));
     EXPECT_DOUBLE_EQ(stored.grainWeight, 4.5359237);
-    log.setText(BatchField::Grain, QStringLiteral("4.6"));
+    log.setNumber(BatchField::Grain, 4.6);
     EXPECT_DOUBLE_EQ(log.number(BatchField::Grain), 4.6);
 }
 
@@ -198,14 +202,14 @@ TEST_F(BatchLogDocumentTest, SavedOpenedAgainAndAFailedWriteKeepsTheLog)
     log.newLog();
     EXPECT_EQ(log.batchNumber(), 1);
     EXPECT_EQ(log.text(BatchField::DateBrewed), "Dec-14-2026");
-    log.setText(BatchField::SpargeVolume, QStringLiteral("4.5"));
+    log.setNumber(BatchField::SpargeVolume, 4.5);
     log.setText(BatchField::AgedIn, QStringLiteral("Bottles"));
     log.setContainerUnit(1, 3);
     log.addMashEntry(60, 152.4, 2.5);
     ASSERT_EQ(log.addReading().row, 0);
     log.setReadingType(0, 1);
     log.setReadingCell(0, ReadingColumn::Date, QStringLiteral("Dec-20-2026"));
-    log.setReadingCell(0, ReadingColumn::Gravity, QStringLiteral("1.012"));
+    log.setReadingNumber(0, ReadingColumn::Gravity, 1.012);
     log.setReadingCell(0, ReadingColumn::Note, QStringLiteral("racked"));
     EXPECT_EQ(log.status(), 2);
     log.setComments(QStringLiteral("Good day."));
