@@ -46,11 +46,17 @@ const QString& kSection = settingsKeys::waterTreatment::section;
 const QStringView kWhole = u"0; ; ";
 const QStringView kTenth = u"0.0; ; ";
 
+// A number the window's own grids and tables show ("  12", " "), read whole.
+double gridValue(const QString& text) { return parseBoxNumber(text).value_or(0); }
+
 QString shown(double value, QStringView pattern)
 {
     const QString text = shownNumber(value, pattern);
-    return val(text) == 0 ? QStringLiteral(" ") : text;
+    return gridValue(text) == 0 ? QStringLiteral(" ") : text;
 }
+
+// The number a "0.0; ; " text stands for: its tenths, none at or below nothing.
+double tenthsShown(double value) { return gridValue(shown(value, kTenth)); }
 
 QString userKey(int ion) { return settingsKeys::waterTreatment::userIon(QLatin1String(ionNames[ion])); }
 
@@ -74,12 +80,16 @@ std::optional<double> typedAmount(const QString& text)
 // A profile value: a number through the display pattern, anything else as it is.
 QString profileText(const QString& text)
 {
-    return parseStrict(text) ? shown(val(text), kWhole) : text;
+    const std::optional<double> v = parseStrict(text);
+    return v ? shown(*v, kWhole) : text;
 }
 
 } // namespace
 
-double gramsPerTsp(int salt) { return validSalt(salt) ? val(QString::fromLatin1(gramsPerTspText[salt])) : 1; }
+double gramsPerTsp(int salt)
+{
+    return validSalt(salt) ? parseFileNumber(QString::fromLatin1(gramsPerTspText[salt])).value_or(1) : 1;
+}
 
 QStringList famousWaterNames()
 {
@@ -157,7 +167,7 @@ void WaterTreatment::loadRecipeSalts(const IngredientGrid& grid)
             else
                 setGramsText(k, qty);
         }
-        ComputeIons(k, val(grams[static_cast<size_t>(k)]));
+        ComputeIons(k, gramsAmount[static_cast<size_t>(k)]);
     }
     valuesChanged = false;
 }
@@ -167,7 +177,7 @@ void WaterTreatment::loadRecipeSalts(const IngredientGrid& grid)
 
 void WaterTreatment::ComputeRanges()
 {
-    for (int i = 1; i <= kIons; ++i) SetRange(intOf(val(totals[1][i])), intOf(val(totals[2][i])), i);
+    for (int i = 1; i <= kIons; ++i) SetRange(intOf(gridValue(totals[1][i])), intOf(gridValue(totals[2][i])), i);
 }
 
 void WaterTreatment::ComputeIons(int16_t saltIndex, double gramsOfSalt)
@@ -180,10 +190,10 @@ void WaterTreatment::ComputeIons(int16_t saltIndex, double gramsOfSalt)
         }
     }
     for (int i = 1; i <= kIons; ++i) {
-        int total = wholeOf(val(totals[0][i]));
-        for (int r = 1; r <= kSalts; ++r) total = wholeOf(total + val(chemical[r][i + 1]));
+        int total = wholeOf(gridValue(totals[0][i]));
+        for (int r = 1; r <= kSalts; ++r) total = wholeOf(total + gridValue(chemical[r][i + 1]));
         totals[1][i] = shown(total, kWhole);
-        SetRange(total, intOf(val(totals[2][i])), i);
+        SetRange(total, intOf(gridValue(totals[2][i])), i);
     }
 }
 
@@ -219,17 +229,45 @@ void WaterTreatment::setGramsText(int salt, const QString& text)
     txtGrams_Change(salt);
 }
 
+void WaterTreatment::setTspAmount(int salt, double amount, const QString& text)
+{
+    if (!validSalt(salt)) return;
+    const auto s = static_cast<size_t>(salt);
+    if (tsp[s] == text && tspAmount[s] == amount) return;
+    tsp[s] = text;
+    tspAmount[s] = amount;
+    if (busy) return;
+    valuesChanged = true;
+    busy = true;
+    grams[s] = shown(amount * gramsPerTsp(salt), kTenth);
+    gramsAmount[s] = tenthsShown(amount * gramsPerTsp(salt));
+    busy = false;
+    ComputeIons(static_cast<int16_t>(salt), gramsAmount[s]);
+}
+
+void WaterTreatment::setGramsAmount(int salt, double amount, const QString& text)
+{
+    if (!validSalt(salt)) return;
+    const auto s = static_cast<size_t>(salt);
+    if (grams[s] == text && gramsAmount[s] == amount) return;
+    grams[s] = text;
+    gramsAmount[s] = amount;
+    if (busy) return;
+    valuesChanged = true;
+    busy = true;
+    tsp[s] = shown(amount / gramsPerTsp(salt), kTenth);
+    tspAmount[s] = tenthsShown(amount / gramsPerTsp(salt));
+    busy = false;
+    ComputeIons(static_cast<int16_t>(salt), amount);
+}
+
 void WaterTreatment::txtTsp_Change(int salt)
 {
     if (busy || !validSalt(salt)) return;
     const auto s = static_cast<size_t>(salt);
     valuesChanged = true;
     const std::optional<double> amount = typedAmount(tsp[s]);
-    if (!amount) return;
-    busy = true;
-    grams[s] = shown(*amount * gramsPerTsp(salt), kTenth);
-    busy = false;
-    ComputeIons(static_cast<int16_t>(salt), val(grams[s]));
+    if (amount) setTspAmount(salt, *amount, tsp[s]);
 }
 
 void WaterTreatment::txtGrams_Change(int salt)
@@ -238,21 +276,20 @@ void WaterTreatment::txtGrams_Change(int salt)
     const auto s = static_cast<size_t>(salt);
     valuesChanged = true;
     const std::optional<double> amount = typedAmount(grams[s]);
-    if (!amount) return;
-    busy = true;
-    tsp[s] = shown(*amount / gramsPerTsp(salt), kTenth);
-    busy = false;
-    ComputeIons(static_cast<int16_t>(salt), *amount);
+    if (amount) setGramsAmount(salt, *amount, grams[s]);
 }
 
 void WaterTreatment::txtTsp_LostFocus(int salt)
 {
-    if (validSalt(salt)) setTspText(salt, shownNumber(val(tsp[static_cast<size_t>(salt)]), u"0.0"));
+    if (validSalt(salt))
+        setTspAmount(salt, tspAmount[static_cast<size_t>(salt)], shownNumber(tspAmount[static_cast<size_t>(salt)], u"0.0"));
 }
 
 void WaterTreatment::txtGrams_LostFocus(int salt)
 {
-    if (validSalt(salt)) setGramsText(salt, shownNumber(val(grams[static_cast<size_t>(salt)]), u"0.0"));
+    if (validSalt(salt))
+        setGramsAmount(salt, gramsAmount[static_cast<size_t>(salt)],
+                       shownNumber(gramsAmount[static_cast<size_t>(salt)], u"0.0"));
 }
 
 void WaterTreatment::udcDelta_DownClick(int salt)
@@ -260,19 +297,18 @@ void WaterTreatment::udcDelta_DownClick(int salt)
     if (!validSalt(salt)) return;
     const auto s = static_cast<size_t>(salt);
     busy = true;
-    double x = incrementMode == 0 ? val(tsp[s]) - defaultSettings.TspIncrement
-                                  : val(grams[s]) - defaultSettings.GramIncrement;
+    double x = incrementMode == 0 ? tspAmount[s] - defaultSettings.TspIncrement
+                                  : gramsAmount[s] - defaultSettings.GramIncrement;
     if (x <= 0.001) x = 0;
-    if (incrementMode == 0) {
-        tsp[s] = shown(x, kTenth);
-        grams[s] = shown(x * gramsPerTsp(salt), kTenth);
-    } else {
-        grams[s] = shown(x, kTenth);
-        tsp[s] = shown(x / gramsPerTsp(salt), kTenth);
-    }
+    const double t = incrementMode == 0 ? x : x / gramsPerTsp(salt);
+    const double g = incrementMode == 0 ? x * gramsPerTsp(salt) : x;
+    tsp[s] = shown(t, kTenth);
+    grams[s] = shown(g, kTenth);
+    tspAmount[s] = tenthsShown(t);
+    gramsAmount[s] = tenthsShown(g);
     valuesChanged = true;
     busy = false;
-    ComputeIons(static_cast<int16_t>(salt), val(grams[s]));
+    ComputeIons(static_cast<int16_t>(salt), gramsAmount[s]);
 }
 
 void WaterTreatment::udcDelta_UpClick(int salt)
@@ -280,18 +316,17 @@ void WaterTreatment::udcDelta_UpClick(int salt)
     if (!validSalt(salt)) return;
     const auto s = static_cast<size_t>(salt);
     busy = true;
-    const double x = incrementMode == 0 ? val(tsp[s]) + defaultSettings.TspIncrement
-                                        : val(grams[s]) + defaultSettings.GramIncrement;
-    if (incrementMode == 0) {
-        tsp[s] = shownNumber(x, u"0.0");
-        grams[s] = shownNumber(x * gramsPerTsp(salt), u"0.0");
-    } else {
-        grams[s] = shownNumber(x, u"0.0");
-        tsp[s] = shownNumber(x / gramsPerTsp(salt), u"0.0");
-    }
+    const double x = incrementMode == 0 ? tspAmount[s] + defaultSettings.TspIncrement
+                                        : gramsAmount[s] + defaultSettings.GramIncrement;
+    const double t = incrementMode == 0 ? x : x / gramsPerTsp(salt);
+    const double g = incrementMode == 0 ? x * gramsPerTsp(salt) : x;
+    tsp[s] = shownNumber(t, u"0.0");
+    grams[s] = shownNumber(g, u"0.0");
+    tspAmount[s] = gridValue(tsp[s]);
+    gramsAmount[s] = gridValue(grams[s]);
     valuesChanged = true;
     busy = false;
-    ComputeIons(static_cast<int16_t>(salt), val(grams[s]));
+    ComputeIons(static_cast<int16_t>(salt), gramsAmount[s]);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,14 +359,16 @@ void WaterTreatment::txtEdit_Change(const QString& text)
     busy = true;
     // The user's profile starts as a copy of the one shown.
     famousIndex = 0;
-    for (int i = 1; i <= kIons; ++i) famousWaters[0][i] = QString::number(intOf(val(totals[2][i])));
+    for (int i = 1; i <= kIons; ++i) famousWaters[0][i] = QString::number(intOf(gridValue(totals[2][i])));
     busy = false;
 }
 
 void WaterTreatment::commitTarget()
 {
     if (!editorVisible) return;
-    totals[2][editColumn] = shown(val(editText), kWhole);
+    // A target whose text reads as no number stays as it was (its box tells).
+    if (const std::optional<double> v = trimBlanks(editText).isEmpty() ? std::optional<double>(0) : parseBoxNumber(editText))
+        totals[2][editColumn] = shown(*v, kWhole);
     famousWaters[0][editColumn] = totals[2][editColumn];
     editorVisible = false;
     ComputeRanges();
@@ -353,12 +390,12 @@ std::vector<SaltAddition> WaterTreatment::accept(IngredientGrid& grid)
         const auto k = static_cast<size_t>(s);
         const int row = saltRecipeRow[k];
         if (row > 0) {
-            grid.setText(row, colQuantity, shownNumber(val(tsp[k]), u"0.0"));
+            grid.setText(row, colQuantity, shownNumber(tspAmount[k], u"0.0"));
             grid.setText(row, colUnit, otherUnits.value(5));
             grid.setRowData(row, 5);
-        } else if (val(tsp[k]) > 0) {
+        } else if (tspAmount[k] > 0) {
             const char* name = *saltNames[s].common ? saltNames[s].common : saltNames[s].chemical;
-            added.push_back({QLatin1String(name), val(tsp[k])});
+            added.push_back({QLatin1String(name), tspAmount[k]});
         }
     }
     valuesChanged = false;

@@ -58,6 +58,10 @@ public:
     bool verdictRed[kIons + 1]{};
     std::array<QString, kSalts + 1> tsp{};
     std::array<QString, kSalts + 1> grams{};
+    // The amounts the salt boxes show, as numbers: what Accept stores and the
+    // ions are worked from, never a text read by its leading digits.
+    std::array<double, kSalts + 1> tspAmount{};
+    std::array<double, kSalts + 1> gramsAmount{};
     int famousIndex = -1;
     // The floating editor over a target cell.
     bool editorVisible = false;
@@ -88,8 +92,14 @@ public:
     void SetRange(int total, int target, int ion);
 
     // ---- the salt boxes (as typing into them) ----
+    // A box's text: its amount where the whole text reads as one (an empty
+    // box is none of the salt); a text that is no number leaves the amounts
+    // and the figures as they were.
     void setTspText(int salt, const QString& text);
     void setGramsText(int salt, const QString& text);
+    // The amount a box passed, shown by `text`.
+    void setTspAmount(int salt, double amount, const QString& text);
+    void setGramsAmount(int salt, double amount, const QString& text);
     void txtTsp_Change(int salt);
     void txtGrams_Change(int salt);
     void txtTsp_LostFocus(int salt);

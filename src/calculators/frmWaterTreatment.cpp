@@ -1,6 +1,7 @@
 #include "calculators/frmWaterTreatment.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "kit/UiBoxNumber.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
@@ -169,11 +170,17 @@ void frmWaterTreatment::buildControls()
         salts->addWidget(txtTsp[i], s, 0);
         salts->addWidget(txtGrams[i], s, 1);
         salts->addWidget(udcDelta[i], s, 2);
-        connect(txtTsp[i], &QLineEdit::textChanged, this, [this, s](const QString& t) {
-            if (!showing_) setTspText(s, t);
+        // The figures follow the amounts the boxes pass: while a box's text
+        // cannot be read, the amount from before the typing.
+        passNumbers(txtTsp[i], [this, s, box = txtTsp[i]](BoxValue v) {
+            if (showing_) return;
+            calc_.setTspAmount(s, v.value_or(0), passedText(box, v));
+            showState();
         });
-        connect(txtGrams[i], &QLineEdit::textChanged, this, [this, s](const QString& t) {
-            if (!showing_) setGramsText(s, t);
+        passNumbers(txtGrams[i], [this, s, box = txtGrams[i]](BoxValue v) {
+            if (showing_) return;
+            calc_.setGramsAmount(s, v.value_or(0), passedText(box, v));
+            showState();
         });
         connect(udcDelta[i], &UpDown::upClicked, this, [this, s] { udcDelta_UpClick(s); });
         connect(udcDelta[i], &UpDown::downClicked, this, [this, s] { udcDelta_DownClick(s); });
@@ -308,8 +315,8 @@ void frmWaterTreatment::showState()
     for (int c = 1; c <= kIons; ++c) grdTotals->item(3, c)->setForeground(calc_.verdictRed[c] ? kRed : kDarkGreen);
     for (int s = 1; s <= kSalts; ++s) {
         const auto i = static_cast<size_t>(s);
-        if (txtTsp[i]->text() != calc_.tsp[i]) txtTsp[i]->setText(calc_.tsp[i]);
-        if (txtGrams[i]->text() != calc_.grams[i]) txtGrams[i]->setText(calc_.grams[i]);
+        showNumber(txtTsp[i], calc_.tspAmount[i], calc_.tsp[i]);
+        showNumber(txtGrams[i], calc_.gramsAmount[i], calc_.grams[i]);
     }
     if (cboFamous->currentIndex() != calc_.famousIndex) cboFamous->setCurrentIndex(calc_.famousIndex);
     if (!calc_.editorVisible) txtEdit->hide();
@@ -451,6 +458,9 @@ bool frmWaterTreatment::Form_Unload()
         MsgIcon::Question, QStringLiteral("Quintavelo Water Treatment"));
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::Yes) {
+        // Yes stores what the boxes hold, as Accept does: a text a box
+        // cannot read is told, kept selected, and nothing is stored.
+        if (!settleFocusedBox(this)) return false;
         cmdAccept_Click();
         return false; // Accept has closed the window already
     }
