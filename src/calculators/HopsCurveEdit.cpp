@@ -70,23 +70,25 @@ void HopsCurveEdit::load()
     title = hopsUtilTitle;
 }
 
+double hopsFactorValue(const QString& text) { return parseBoxNumber(text).value_or(0); }
+
 void HopsCurveEdit::beginCellEdit(int row)
 {
     if (row < 1 || row > 18) return;
-    editStartValue = val(cell[row]);
+    editStartValue = hopsFactorValue(cell[row]);
 }
 
-void HopsCurveEdit::endCellEdit(int row, const QString& text)
+void HopsCurveEdit::endCellEdit(int row, double value)
 {
     if (row < 1 || row > 18) return;
-    cell[row] = parseBoxNumber(text) ? shownNumber(boxValue(text), u"0.0") : text;
+    cell[row] = shownNumber(value, u"0.0");
     commitUtilCell(row);
 }
 
 void HopsCurveEdit::commitUtilCell(int row)
 {
     if (row < 1 || row > 18) return;
-    float u = single(val(cell[row]));
+    float u = single(hopsFactorValue(cell[row]));
     if (!(u >= 0)) u = 0;
     if (u > 40) u = 40;
     cell[row] = shownNumber(u, u"#0.0");
@@ -96,9 +98,9 @@ void HopsCurveEdit::commitUtilCell(int row)
     // Never decreasing: every earlier row above u and every later row below it
     // takes the committed value.
     for (int j = row - 1; j >= 1; --j)
-        if (single(val(cell[j])) > u) cell[j] = cell[row];
+        if (single(hopsFactorValue(cell[j])) > u) cell[j] = cell[row];
     for (int j = row + 1; j <= 18; ++j)
-        if (single(val(cell[j])) < u) cell[j] = cell[row];
+        if (single(hopsFactorValue(cell[j])) < u) cell[j] = cell[row];
 
     if (!computeCurves()) {
         if (onInvalidFactor) onInvalidFactor();
@@ -108,8 +110,8 @@ void HopsCurveEdit::commitUtilCell(int row)
 
 bool HopsCurveEdit::computeCurves()
 {
-    const float f1 = single(val(factor[0]));
-    const float f2 = single(val(factor[1]));
+    const float f1 = single(hopsFactorValue(factor[0]));
+    const float f2 = single(hopsFactorValue(factor[1]));
     const float g1 = single(f1 + graphStep);
     const float g2 = single(g1 + graphStep);
     if (gravityMode != 0) {
@@ -123,7 +125,7 @@ bool HopsCurveEdit::computeCurves()
     std::array<int, 18> r{}, b{}, g{};
     const float gs[2] = {g1, g2};
     for (int i = 1; i <= 18; ++i) {
-        const float v = single(val(cell[i]));
+        const float v = single(hopsFactorValue(cell[i]));
         if (!chartHeight(48.0f * v, r[static_cast<size_t>(i - 1)])) return false;
         for (int k = 0; k < 2; ++k) {
             float scaled = 0;
@@ -169,11 +171,11 @@ void HopsCurveEdit::txtFactor_Change()
     if (initializing) return;
     const int mode = gravityMode;
     if (mode != 1 && mode != 2) return;
-    const QString f1 = shownNumber(val(factor[0]), u"0.000");
-    lblBottom[mode] = shownNumber(val(factor[1]), mode == 1 ? u"0.000" : u"0.000000");
+    const QString f1 = shownNumber(hopsFactorValue(factor[0]), u"0.000");
+    lblBottom[mode] = shownNumber(hopsFactorValue(factor[1]), mode == 1 ? u"0.000" : u"0.000000");
     lblGravity[mode] = QStringLiteral("(for gravities >= ") + f1 + QLatin1Char(')');
     lblTop[mode] = QStringLiteral("(Gravity - ") + f1 + QLatin1Char(')');
-    lblIncrement[mode] = QStringLiteral("(graph by ") + shownNumber(val(factor[2]), u"0.000") + QLatin1Char(')');
+    lblIncrement[mode] = QStringLiteral("(graph by ") + shownNumber(hopsFactorValue(factor[2]), u"0.000") + QLatin1Char(')');
 }
 
 void HopsCurveEdit::setFactorText(int index, const QString& text)
@@ -186,13 +188,13 @@ void HopsCurveEdit::setFactorText(int index, const QString& text)
 
 void HopsCurveEdit::txtFactor_GotFocus(int index)
 {
-    editStartValue = index == 0 || index == 1 ? val(factor[static_cast<size_t>(index)]) : -1;
+    editStartValue = index == 0 || index == 1 ? hopsFactorValue(factor[static_cast<size_t>(index)]) : -1;
 }
 
 void HopsCurveEdit::txtFactor_LostFocus(int index)
 {
     if (index < 0 || index > 2) return;
-    float v = single(val(factor[static_cast<size_t>(index)]));
+    float v = single(hopsFactorValue(factor[static_cast<size_t>(index)]));
     if (index == 0 && v <= 1.0f) v = 1.0f;
     if (index == 1 && gravityMode == 2) {
         if (v <= 0) v = 0.000125f;
@@ -200,7 +202,7 @@ void HopsCurveEdit::txtFactor_LostFocus(int index)
     } else {
         if (v <= 0) v = 0.2f;
         setFactorText(index, shownNumber(v, u"0.000"));
-        graphStep = val(factor[2]);
+        graphStep = hopsFactorValue(factor[2]);
         if (graphStep < 0 || graphStep > 0.1) {
             graphStep = 0.02;
             setFactorText(2, shownNumber(0.02, u"0.000"));
@@ -235,9 +237,9 @@ HopsUtilizationValues HopsCurveEdit::values() const
 {
     HopsUtilizationValues v;
     v.title = title;
-    for (int i = 1; i <= 18; ++i) v.table[static_cast<size_t>(i - 1)] = val(cell[i]);
+    for (int i = 1; i <= 18; ++i) v.table[static_cast<size_t>(i - 1)] = hopsFactorValue(cell[i]);
     v.gravityMode = gravityMode;
-    for (int i = 0; i < 3; ++i) v.factors[static_cast<size_t>(i)] = val(factor[static_cast<size_t>(i)]);
+    for (int i = 0; i < 3; ++i) v.factors[static_cast<size_t>(i)] = hopsFactorValue(factor[static_cast<size_t>(i)]);
     return v;
 }
 

@@ -26,6 +26,10 @@ inline constexpr int kHopsChartLeft = 2760;
 inline constexpr int kHopsChartBottom = 2400;
 inline constexpr int kHopsChartScale = 48;
 
+// The number a cell or factor text of the editor shows (the program's own
+// text, or one its box passed), read whole; 0 for none.
+double hopsFactorValue(const QString& text);
+
 class HopsCurveEdit {
 public:
     // What the window shows (column 1 of rows 1..18; index 0 unused).
@@ -61,9 +65,8 @@ public:
     // ---- the grid ----
     // Starts editing row 1..18: the value the edit starts from.
     void beginCellEdit(int row);
-    // The editor's text into row `row` ("0.0" when it is a number, else as typed),
-    // then the commit.
-    void endCellEdit(int row, const QString& text);
+    // The number the cell's editor passed into row `row`, then the commit.
+    void endCellEdit(int row, double value);
     // Keeps 0..40, one decimal, never decreasing; redraws; may mark the curve custom.
     void commitUtilCell(int row);
 

@@ -82,16 +82,16 @@ void printHopsUtilization(DrawTarget& target, double scale, const HopsCurveEdit&
     const double chartFontSize = target.fontSize();
     const QString f1Text = edit.factor[0];
     // The curves go on the chart before the table, which may start a page of its own.
-    const double f1 = val(edit.factor[0]);
-    const double f2 = val(edit.factor[1]);
-    const double f3 = val(edit.factor[2]);
+    const double f1 = hopsFactorValue(edit.factor[0]);
+    const double f2 = hopsFactorValue(edit.factor[1]);
+    const double f3 = hopsFactorValue(edit.factor[2]);
     target.setDrawWidth(scaledDrawWidth(4));
     const double bottom = c.chartTop + c.chartHeight;
     double px = c.chartLeft;
     double py = bottom, pb = bottom, pg = bottom;
     const DrawColor baseColor = target.foreColor();
     for (int i = 1; i <= 18; ++i) {
-        const double v = val(edit.cell[static_cast<size_t>(i)]);
+        const double v = hopsFactorValue(edit.cell[static_cast<size_t>(i)]);
         const double x = px + c.chartXStep / 2;
         const double y = bottom - v * c.chartYStep / 10;
         target.setForeColor(baseColor);
@@ -152,7 +152,7 @@ void printHopsUtilization(DrawTarget& target, double scale, const HopsCurveEdit&
         target.setCurrentX(2.0);
         target.print(padLeft(5 * i, QStringLiteral("0"), 4), false);
         target.setCurrentX(2.8);
-        target.print(padLeft(val(edit.cell[static_cast<size_t>(i)]), QStringLiteral("0.0"), 5), true);
+        target.print(padLeft(hopsFactorValue(edit.cell[static_cast<size_t>(i)]), QStringLiteral("0.0"), 5), true);
     }
 
     // The gravity rule, written as a fraction (linear) or a power (exponential).

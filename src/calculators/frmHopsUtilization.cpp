@@ -6,6 +6,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "services/frmPreview.h"
 #include "calculators/HopsUtilizationReport.h"
 #include "common/AppPaths.h"
@@ -195,8 +196,11 @@ void frmHopsUtilization::buildControls()
         grdUtil_LeaveCell();
     });
 
-    txtEdit = new QLineEdit(this);
+    // The cell's editor is a number box of the curve's rule: a percentage not
+    // below nothing.
+    txtEdit = new NumericBox(this);
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit->setKeys(NumericBox::Keys::Number).setRightAligned(false);
     txtEdit->hide();
     txtEdit->installEventFilter(this);
 
@@ -293,7 +297,13 @@ void frmHopsUtilization::buildControls()
         // The limit holds for typing only: the program writes longer texts ("0.000125").
         box->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setRightAligned(false);
         box->setFixedWidth(twipsToPixels(975, this));
-        connect(box, &QLineEdit::textChanged, this, [this, i] { txtFactor_Change(i); });
+        // The curves follow the numbers the box passes: while its text cannot
+        // be read, the number from before the typing.
+        passNumbers(box, [this, i, box](BoxValue v) {
+            if (showing_) return;
+            edit_.setFactorText(i, passedText(box, v));
+            showState();
+        });
         connect(box, &NumericBox::entered, this, [this, i] { txtFactor_GotFocus(i); });
         connect(box, &NumericBox::left, this, [this, i] { txtFactor_LostFocus(i); });
         txtFactor[static_cast<size_t>(i)] = box;
@@ -366,7 +376,8 @@ void frmHopsUtilization::showState()
     for (int i = 1; i <= 18; ++i) grdUtil->item(i, 1)->setText(edit_.cell[static_cast<size_t>(i)]);
     for (int i = 0; i < 3; ++i) {
         QLineEdit* box = txtFactor[static_cast<size_t>(i)];
-        if (box->text() != edit_.factor[static_cast<size_t>(i)]) box->setText(edit_.factor[static_cast<size_t>(i)]);
+        const QString& shown = edit_.factor[static_cast<size_t>(i)];
+        showNumber(box, trimBlanks(shown).isEmpty() ? BoxValue{} : BoxValue{hopsFactorValue(shown)}, shown);
         box->setEnabled(edit_.factorsEnabled);
     }
     txtFactor[1]->setTypingLimit(edit_.factor2MaxLength);
@@ -396,6 +407,14 @@ void frmHopsUtilization::MSHFlexGridEdit(int keyAscii)
 {
     const int row = currentRow();
     if (row < 1 || row > 18) return;
+    const QRect cellRect = grdUtil->visualRect(grdUtil->model()->index(row, 1));
+    const QPoint topLeft = grdUtil->viewport()->mapTo(this, cellRect.topLeft());
+    txtEdit->setGeometry(QRect(topLeft, cellRect.size()));
+    txtEdit->show();
+    txtEdit->raise();
+    // In the editor before its text is given: a first key is the brewer's
+    // typing, judged with the rest.
+    txtEdit->setFocus();
     if (keyAscii >= 0 && keyAscii <= 32) {
         txtEdit->setText(grdUtil->item(row, 1)->text());
         txtEdit->setCursorPosition(static_cast<int>(txtEdit->text().size()));
@@ -403,12 +422,6 @@ void frmHopsUtilization::MSHFlexGridEdit(int keyAscii)
         txtEdit->setText(QString(QChar(keyAscii)));
         txtEdit->setCursorPosition(1);
     }
-    const QRect cellRect = grdUtil->visualRect(grdUtil->model()->index(row, 1));
-    const QPoint topLeft = grdUtil->viewport()->mapTo(this, cellRect.topLeft());
-    txtEdit->setGeometry(QRect(topLeft, cellRect.size()));
-    txtEdit->show();
-    txtEdit->raise();
-    txtEdit->setFocus();
     editRow_ = row;
     edit_.beginCellEdit(row);
 }
@@ -422,11 +435,14 @@ bool frmHopsUtilization::EditKeyCode(int key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A text the editor cannot read is told and stays to be corrected.
+        if (!txtEdit->settleTyped()) return true;
         grdUtil->setFocus();
         grdUtil_GotFocus();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
+        if (!txtEdit->settleTyped()) return true;
         grdUtil->setFocus();
         grdUtil_GotFocus();
         const int row = currentRow();
@@ -450,8 +466,11 @@ void frmHopsUtilization::grdUtil_LeaveCell()
     if (!txtEdit->isVisibleTo(this)) return;
     // The row the edit began on: the grid may have moved on already.
     const int row = editRow_;
+    // Only a number the editor reads goes into the curve; an empty editor is 0.
+    const std::optional<BoxValue> v = passableValue(txtEdit);
+    if (!v) return;
     txtEdit->hide();
-    edit_.endCellEdit(row, txtEdit->text());
+    edit_.endCellEdit(row, v->value_or(0));
     showState();
 }
 
@@ -465,13 +484,6 @@ bool frmHopsUtilization::editorVisible() const { return txtEdit->isVisibleTo(thi
 void frmHopsUtilization::optGravity_Click(int index)
 {
     edit_.optGravity_Click(index);
-    showState();
-}
-
-void frmHopsUtilization::txtFactor_Change(int index)
-{
-    if (showing_) return;
-    edit_.setFactorText(index, txtFactor[static_cast<size_t>(index)]->text());
     showState();
 }
 

@@ -49,7 +49,6 @@ public:
     void grdUtil_LeaveCell();
 
     void optGravity_Click(int index);
-    void txtFactor_Change(int index);
     void txtFactor_GotFocus(int index);
     void txtFactor_LostFocus(int index);
     void cmdReset_Click();
@@ -94,7 +93,7 @@ private:
     int editRow_ = 18;
 
     QTableWidget* grdUtil = nullptr;
-    QLineEdit* txtEdit = nullptr;
+    NumericBox* txtEdit = nullptr;
     QLabel* lblTitle = nullptr;
     QWidget* chart_ = nullptr;
     QButtonGroup* optGroup_ = nullptr;

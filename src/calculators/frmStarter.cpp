@@ -3,6 +3,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -53,11 +54,17 @@ void frmStarter::buildControls()
     txtGravity->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setSelectOnEntry().setWidthForDigits(6);
     // "1.050" is a gravity on every desktop.
     txtGravity->setRange(NumberRange{0, 2});
-    txtGravity->setLeaveFormat([](const QString& t) { return shownNumber(val(t), u"0.000"); });
+    txtGravity->setLeaveFormat([this](const QString& t) {
+        const std::optional<double> v = boxNumber(txtGravity);
+        return v ? shownNumber(*v, u"0.000") : t;
+    });
     txtVolume = new NumericBox(this);
     txtVolume->setObjectName(QStringLiteral("txtVolume"));
     txtVolume->setKeys(NumericBox::Keys::Number).setTypingLimit(6).setSelectOnEntry().setWidthForDigits(6);
-    txtVolume->setLeaveFormat([](const QString& t) { return shownNumber(val(t), u"0.0"); });
+    txtVolume->setLeaveFormat([this](const QString& t) {
+        const std::optional<double> v = boxNumber(txtVolume);
+        return v ? shownNumber(*v, u"0.0") : t;
+    });
     lblVolume = trailingCaption(QString(), this);
     lblVolume->setObjectName(QStringLiteral("lblVolume"));
 
@@ -112,8 +119,16 @@ void frmStarter::buildControls()
     outer->addWidget(level);
     outer->addLayout(buttons);
 
-    connect(txtGravity, &QLineEdit::textChanged, this, [this] { txtGravity_Change(); });
-    connect(txtVolume, &QLineEdit::textChanged, this, [this] { txtVolume_Change(); });
+    // The figures are worked from the numbers the boxes pass: while a box's
+    // text cannot be read, the number from before the typing.
+    passNumbers(txtGravity, [this](BoxValue v) {
+        gravity_ = v.value_or(0);
+        txtGravity_Change();
+    });
+    passNumbers(txtVolume, [this](BoxValue v) {
+        volume_ = v.value_or(0);
+        txtVolume_Change();
+    });
     connect(cmdAddYeast, &QPushButton::clicked, this, [this] { cmdAddYeast_Click(); });
     connect(cmdAddKraeusen, &QPushButton::clicked, this, [this] { cmdAddKraeusen_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -125,14 +140,11 @@ void frmStarter::Form_Load()
     carbonationLevel = 1;
     optLevel[1]->setChecked(true);
     const RecipeDocument& recipe = currentRecipe();
-    {
-        const QSignalBlocker quiet(txtGravity);
-        txtGravity->setText(recipe.results().og);
-    }
-    {
-        const QSignalBlocker quiet(txtVolume);
-        volume_.show(txtVolume, recipe.fermentVolume(), recipe.fermentVolumeText());
-    }
+    // The recipe's numbers, whole, shown as the recipe window shows them.
+    gravity_ = parseBoxNumber(recipe.results().og, NumberRange{0, 2}).value_or(0);
+    showNumber(txtGravity, gravity_, recipe.results().og);
+    volume_ = recipe.fermentVolume();
+    showNumber(txtVolume, volume_, recipe.fermentVolumeText());
     lblVolume->setText(recipe.volumeUnitsCaption());
     txtVolume_Change();
     computeKraeuseningVolume();
@@ -158,13 +170,13 @@ void frmStarter::txtVolume_Change()
     cmdAddYeast->setEnabled(true);
 }
 
-double frmStarter::volume() const { return volume_.unchanged(txtVolume).value_or(val(txtVolume->text())); }
+double frmStarter::volume() const { return volume_; }
 
 void frmStarter::txtGravity_Change() { computeKraeuseningVolume(); }
 
 void frmStarter::computeKraeuseningVolume()
 {
-    const std::optional<StarterResult> r = kraeuseningVolume(val(txtGravity->text()), volume(),
+    const std::optional<StarterResult> r = kraeuseningVolume(gravity_, volume(),
                                                              carbonationLevel, currentRecipe().recipe().recipeUnitType,
                                                              currentRecipe().recipe().recipeVolumeUnits);
     if (!r) {

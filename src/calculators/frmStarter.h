@@ -54,7 +54,7 @@ private:
     void buildControls();
     void Form_Load();
     void computeKraeuseningVolume();
-    // The recipe's volume, whole, while the box shows it as given; else the typed one.
+    // The volume the box passed (the recipe's, whole, until the brewer types another).
     double volume() const;
 
     std::unique_ptr<FormLife> life_;
@@ -64,7 +64,9 @@ private:
     float kraeuseningVolume_ = 0;
     QString kraeuseningText;
     int16_t carbonationLevel = 1;
-    ShownNumber volume_;
+    // The numbers the boxes passed.
+    double gravity_ = 0;
+    double volume_ = 0;
 
     NumericBox* txtGravity = nullptr;
     NumericBox* txtVolume = nullptr;

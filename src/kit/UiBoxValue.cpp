@@ -51,9 +51,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == box_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-            // A text that cannot be read (back from its message) keeps the
-            // value from before it was typed.
-            if (const std::optional<BoxValue> v = passableValue(box_)) box_->setProperty(kBefore, kept(*v));
+            // What the document holds from the box now (a text that cannot
+            // be read, back from its message, has given it the value from
+            // before it was typed; a rounded text, the number it rounds).
+            std::optional<BoxValue> v = keptValue(box_, kHeld);
+            if (!v) v = passableValue(box_);
+            if (v) box_->setProperty(kBefore, kept(*v));
         }
         return false;
     }

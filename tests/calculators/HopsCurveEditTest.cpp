@@ -73,9 +73,9 @@ TEST_F(HopsCurveEditTest, OpensOnTheProgramsCurve)
 TEST_F(HopsCurveEditTest, CellEditsAreClampedAndRounded)
 {
     const struct {
-        const char* typed;
+        double typed;
         const char* committed;
-    } cases[] = {{"45", "40.0"}, {"-3", "0.0"}, {"abc", "0.0"}, {"12.34", "12.3"}, {"", "0.0"}};
+    } cases[] = {{45, "40.0"}, {-3, "0.0"}, {12.34, "12.3"}, {0, "0.0"}};
     for (const auto& c : cases) {
         HopsCurveEdit e = opened();
         e.beginCellEdit(18);
@@ -89,14 +89,14 @@ TEST_F(HopsCurveEditTest, CommitKeepsTheCurveNonDecreasing)
 {
     HopsCurveEdit e = opened();
     e.beginCellEdit(12);
-    e.endCellEdit(12, "10");
+    e.endCellEdit(12, 10);
     EXPECT_EQ(cells(e), QStringList({"5.0", "6.0", "8.0", "10.0", "10.0", "10.0", "10.0", "10.0", "10.0", "10.0",
                                      "10.0", "10.0", "30.0", "30.0", "30.0", "30.0", "30.0", "30.0"}));
     EXPECT_EQ(e.title, "Custom Utilization Curve");
 
     HopsCurveEdit f = opened();
     f.beginCellEdit(2);
-    f.endCellEdit(2, "20");
+    f.endCellEdit(2, 20);
     EXPECT_EQ(cells(f), QStringList({"5.0", "20.0", "20.0", "20.0", "20.0", "20.0", "20.0", "22.8", "26.9", "28.1",
                                      "30.0", "30.0", "30.0", "30.0", "30.0", "30.0", "30.0", "30.0"}));
 }
@@ -105,7 +105,7 @@ TEST_F(HopsCurveEditTest, UnchangedCommitKeepsTheTitle)
 {
     HopsCurveEdit e = opened();
     e.beginCellEdit(5);
-    e.endCellEdit(5, "12.1");
+    e.endCellEdit(5, 12.1);
     EXPECT_EQ(e.title, "Rager");
     EXPECT_EQ(cells(e), texts(kRagerCurve));
 }
@@ -127,7 +127,7 @@ TEST_F(HopsCurveEditTest, PresetsWriteTheirCurveOptionAndTitle)
     for (const auto& c : cases) {
         HopsCurveEdit e = opened();
         e.beginCellEdit(3);
-        e.endCellEdit(3, "9"); // an edit first: the preset replaces it
+        e.endCellEdit(3, 9); // an edit first: the preset replaces it
         e.applyPreset(c.preset);
         EXPECT_EQ(cells(e), texts(*c.curve)) << c.title;
         EXPECT_EQ(e.gravityMode, c.mode) << c.title;
@@ -256,7 +256,7 @@ TEST_F(HopsCurveEditTest, AFactorThatBreaksTheCurvesPutsTheDefaultsBack)
     // A divisor of 0 typed but the box not yet left, then a cell edit.
     e.setFactorText(1, "0");
     e.beginCellEdit(1);
-    e.endCellEdit(1, "6");
+    e.endCellEdit(1, 6);
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(e.factor[1], "0.200");
 }
@@ -270,7 +270,7 @@ TEST_F(HopsCurveEditTest, RandomEditsKeepTheInvariants)
     for (int n = 0; n < 200; ++n) {
         const int r = row(rng);
         e.beginCellEdit(r);
-        e.endCellEdit(r, shownNumber(value(rng), u"0.00"));
+        e.endCellEdit(r, roundDecimals(value(rng), 2));
         expectValidCurve(e);
         if (n % 50 == 0) e.applyPreset(static_cast<HopsPreset>(n / 50 % 4));
     }
