@@ -12,6 +12,8 @@ QString wholeText(double v) { return QString::number(clampedInt(std::floor(v)));
 
 } // namespace
 
+double mashEntryNumber(const QString& text) { return parseBoxNumber(text).value_or(0); }
+
 MashTemperatureScale mashTemperatureScale(bool celsius)
 {
     // 70 to 175 on the axis and 70 to 200 plotted in Fahrenheit; the same
@@ -48,13 +50,13 @@ void MashSchedule::setMode(bool toFromStart)
     editing = false;
     const int n = static_cast<int>(entries.size());
     if (n == 0) return;
-    double prevTime = val(entries[0].time);
+    double prevTime = mashEntryNumber(entries[0].time);
     // A step's temperature moves with its text and the value it keeps.
     MashEntry prev = entries[0];
     const MashEntry first = prev;
     MashEntry cur;
     for (int i = 1; i < n; ++i) {
-        const double curTime = val(entries[static_cast<size_t>(i)].time);
+        const double curTime = mashEntryNumber(entries[static_cast<size_t>(i)].time);
         cur = entries[static_cast<size_t>(i)];
         MashEntry& before = entries[static_cast<size_t>(i - 1)];
         if (toFromStart) {
@@ -178,8 +180,8 @@ void MashSchedule::store(RecipeRecord& recipe)
     for (int i = 0; i < static_cast<int>(recipe.mashTime.size()); ++i) {
         const auto k = static_cast<size_t>(i);
         if (i < count) {
-            recipe.mashTime[k] = val(entries[k].time);
-            recipe.mashTemp[k] = entries[k].keptTemp.value_or(val(entries[k].temp));
+            recipe.mashTime[k] = mashEntryNumber(entries[k].time);
+            recipe.mashTemp[k] = entries[k].keptTemp.value_or(mashEntryNumber(entries[k].temp));
             recipe.mashComments[k] = fixedField(entries[k].comment, 40);
         } else {
             recipe.mashTime[k] = 0;
@@ -226,8 +228,10 @@ MashChart layoutMashChart(const std::vector<MashEntry>& entries, bool fromStart,
     }
     std::vector<std::pair<double, double>> pts;
     for (size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(val(entries[i].time));
-        const float temp = std::clamp(static_cast<float>(val(entries[i].temp)), static_cast<float>(scale.plotLow),
+        // A time beyond any mash is drawn at the chart's longest: the axis
+        // and its ticks never grow with an unbounded number.
+        const float t = static_cast<float>(std::clamp(mashEntryNumber(entries[i].time), 0.0, kMashChartLongest));
+        const float temp = std::clamp(static_cast<float>(mashEntryNumber(entries[i].temp)), static_cast<float>(scale.plotLow),
                                       static_cast<float>(scale.plotHigh));
         pts.emplace_back(t, temp);
     }

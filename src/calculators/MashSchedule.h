@@ -11,6 +11,10 @@
 
 namespace qv {
 
+// The number a step's text holds (its box passes the schedule only a text it
+// reads, or the program writes it), read whole; 0 for none.
+double mashEntryNumber(const QString& text);
+
 struct MashEntry {
     QString time;
     QString temp;
@@ -63,6 +67,10 @@ private:
 };
 
 // ---- the chart -------------------------------------------------------------
+
+// The longest step time the chart draws, in minutes: a time beyond it (of no
+// mash) is drawn at it, so that the axis and its ticks stay bounded.
+inline constexpr double kMashChartLongest = 100000;
 
 struct MashChartLine {
     double x1, y1, x2, y2;

@@ -26,6 +26,10 @@ QStringView patternOf(WaterBox box)
 // back as -0 and so would pass for a real addition.
 QString holdAddition(double needed) { return !(needed > 0) ? shownNumber(0, u"0.0") : shownNumber(needed, u"0.0"); }
 
+// The number a box's text holds: its boxes pass the plan only texts they
+// read (or the program's own), read whole; 0 for none.
+double boxTextNumber(const QString& text) { return parseBoxNumber(text).value_or(0); }
+
 // A computed volume at full precision, "." as the point.
 QString fullText(double v) { return fileNumber(v); }
 
@@ -64,12 +68,12 @@ void WaterVolumePlan::showGiven(WaterBox b, const QString& text, double value)
 double WaterVolumePlan::number(WaterBox b) const
 {
     if (const std::optional<double>& v = given_[static_cast<size_t>(b)]) return *v;
-    return val(box(b));
+    return boxTextNumber(box(b));
 }
 
 void WaterVolumePlan::lostFocus(WaterBox b)
 {
-    setBox(b, shownNumber(val(box(b)), patternOf(b)));
+    setBox(b, shownNumber(boxTextNumber(box(b)), patternOf(b)));
     computeWaterVolumes();
 }
 
@@ -176,7 +180,7 @@ void WaterVolumePlan::computeWaterVolumes()
     if (chkFullBoil) setBox(WaterBox::AddToKettle, shownNumber(0, u"0.0"));
     // The grain's weight, not the label that shows it rounded.
     const double g = grainMass;
-    const double t = val(txtBoilTime);
+    const double t = number(WaterBox::BoilTime);
     mashWaterVolume = number(WaterBox::MashRate) * g;
     const double absorbed = absorption * g;
     spargeWaterVolume = number(WaterBox::SpargeRate) * g;

@@ -4,6 +4,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -135,8 +136,12 @@ void frmMash::buildControls()
         b->setSelectOnEntry().setHoldsNumber();
         b->installEventFilter(this);
     }
+    // A step's time is whole minutes (the list and the record show it so),
+    // at most what its three characters hold.
+    txtTime->setKeys(NumericBox::Keys::WholeNumber).setRange(NumberRange{0, 999});
     txtTime->setTypingLimit(3).setWidthForDigits(4);
     // Room for a temperature with its decimal: "62,5".
+    txtTemp->setRange(NumberRange{0, 99999});
     txtTemp->setTypingLimit(5).setWidthForDigits(6);
     txtComment = new QLineEdit(entries);
     txtComment->setObjectName(QStringLiteral("txtComment"));
@@ -200,8 +205,10 @@ void frmMash::buildControls()
     outer->addLayout(left);
     outer->addLayout(right, 1);
 
-    connect(txtTime, &QLineEdit::textChanged, this, [this] { txtTime_Change(); });
-    connect(txtTemp, &QLineEdit::textChanged, this, [this] { txtTemp_Change(); });
+    // The schedule and its chart take only the numbers the boxes pass: while
+    // a box's text cannot be read, the number from before the typing.
+    passNumbers(txtTime, [this](BoxValue v) { txtTime_Change(passedText(txtTime, v)); });
+    passNumbers(txtTemp, [this](BoxValue v) { txtTemp_Change(passedText(txtTemp, v)); });
     connect(txtComment, &QLineEdit::textChanged, this, [this] { txtComment_Change(); });
     connect(lvMash, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lvMash_Click(lvMash->indexOfTopLevelItem(item)); });
@@ -232,8 +239,8 @@ void frmMash::getValues(int index, double& time, double& temp, QString& comment)
 {
     if (index < 1 || index > static_cast<int>(mash_.entries.size())) return;
     const MashEntry& e = mash_.entries[static_cast<size_t>(index - 1)];
-    time = val(e.time);
-    temp = val(e.temp);
+    time = mashEntryNumber(e.time);
+    temp = mashEntryNumber(e.temp);
     comment = e.comment;
 }
 
@@ -339,21 +346,21 @@ void frmMash::cmdMoveDn_Click()
     ManageButtons(false);
 }
 
-void frmMash::txtTime_Change()
+void frmMash::txtTime_Change(const QString& shown)
 {
     if (updatingFields) return;
-    mash_.setTime(txtTime->text());
+    mash_.setTime(shown);
     if (QTreeWidgetItem* item = lvMash->topLevelItem(mash_.current); item && mash_.currentEntry())
-        item->setText(0, txtTime->text());
+        item->setText(0, shown);
     drawMashChart();
 }
 
-void frmMash::txtTemp_Change()
+void frmMash::txtTemp_Change(const QString& shown)
 {
     if (updatingFields) return;
-    mash_.setTemp(txtTemp->text());
+    mash_.setTemp(shown);
     if (QTreeWidgetItem* item = lvMash->topLevelItem(mash_.current); item && mash_.currentEntry())
-        item->setText(1, txtTemp->text());
+        item->setText(1, shown);
     drawMashChart();
 }
 
@@ -392,6 +399,9 @@ bool frmMash::Form_Unload()
                                                    QStringLiteral("Data Changed"));
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::Yes) {
+        // Yes stores the schedule as OK does: a text a box cannot read is
+        // told, kept selected, and nothing is stored.
+        if (!settleFocusedBox(this)) return false;
         cmdOK_Click();
         return false; // OK has closed the window already
     }

@@ -40,8 +40,8 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdHelp_Click();
-    void txtTime_Change();
-    void txtTemp_Change();
+    void txtTime_Change(const QString& shown);
+    void txtTemp_Change(const QString& shown);
     void txtComment_Change();
 
     // Typing into the entry fields.

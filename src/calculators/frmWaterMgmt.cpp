@@ -3,6 +3,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "preferences/PropertiesBoxes.h"
@@ -124,9 +125,13 @@ void frmWaterMgmt::buildControls()
         auto* box = new NumericBox(frame);
         box->setObjectName(QLatin1String(b.name));
         box->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setSelectOnEntry().setWidthForDigits(6);
+        // The recipe's boil time, in whole minutes as Recipe Units/Mash Data takes it.
+        if (b.box == WaterBox::BoilTime) box->setKeys(NumericBox::Keys::WholeNumber).setTypingLimit(3);
         const WaterBox which = b.box;
-        connect(box, &QLineEdit::textChanged, this, [this, which](const QString& t) {
-            if (!showing_) setBoxText(which, t);
+        // The plan is worked from the numbers the boxes pass: while a box's
+        // text cannot be read, the number from before the typing.
+        passNumbers(box, [this, which, box](BoxValue v) {
+            if (!showing_) plan_.setBox(which, passedText(box, v));
         });
         connect(box, &NumericBox::left, this, [this, which] { boxLostFocus(which); });
         boxes_[static_cast<size_t>(which)] = box;
@@ -215,7 +220,7 @@ void frmWaterMgmt::showState()
     showing_ = true;
     for (WaterBox b : {WaterBox::BoilTime, WaterBox::MashRate, WaterBox::SpargeTemp, WaterBox::SpargeRate,
                        WaterBox::AddToKettle, WaterBox::AddToPrimary})
-        if (box(b)->text() != plan_.box(b)) box(b)->setText(plan_.box(b));
+        showNumber(box(b), trimBlanks(plan_.box(b)).isEmpty() ? BoxValue{} : BoxValue{plan_.number(b)}, plan_.box(b));
     lblGrainMass->setText(plan_.lblGrainMass);
     lblTargetInitialVolume->setText(plan_.lblTargetInitialVolume);
     lblTargetFinalVolume->setText(plan_.lblTargetFinalVolume);
@@ -232,17 +237,12 @@ void frmWaterMgmt::showState()
 
 void frmWaterMgmt::setBoxText(WaterBox b, const QString& text)
 {
-    plan_.setBox(b, text);
-    if (!showing_ && box(b)->text() != text) {
-        showing_ = true;
-        box(b)->setText(text);
-        showing_ = false;
-    }
+    box(b)->setText(text);
 }
 
 void frmWaterMgmt::boxLostFocus(WaterBox b)
 {
-    plan_.setBox(b, box(b)->text());
+    // Left only with a text it reads: the plan has its number already.
     plan_.lostFocus(b);
     showState();
 }

@@ -3,6 +3,7 @@
 #include "common/TextRules.h"
 
 #include <QEvent>
+#include <cmath>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -81,7 +82,10 @@ std::optional<BoxValue> passableValue(const QLineEdit* box, bool emptyIsNoValue)
     }
     if (typedUnreadable(box)) return std::nullopt;
     const std::optional<double> v = boxNumber(box);
-    if (!v) return std::nullopt;
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    // Nothing beyond what the box's field can be reaches the document.
+    if (const auto* n = qobject_cast<const NumericBox*>(box); n && n->range() && (*v < n->range()->min || *v > n->range()->max))
+        return std::nullopt;
     return BoxValue{*v};
 }
 
