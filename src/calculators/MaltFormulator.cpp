@@ -28,7 +28,7 @@ double gravityOr(const QString& text, double fallback)
 }
 
 // A value rounded through its display pattern, as the user then sees it.
-double throughText(double value, QStringView pattern) { return val(shownNumber(value, pattern)); }
+double throughText(double value, QStringView pattern) { return strictOr(shownNumber(value, pattern), 0); }
 
 // Pounds in one unit of the malt; 0 for a unit outside the list.
 double poundsPerUnit(const FormulatorRow& r)
@@ -37,6 +37,16 @@ double poundsPerUnit(const FormulatorRow& r)
 }
 
 double mashEfficiency(const Formulation& f) { return strictOr(f.mashEff, 100); }
+
+} // namespace
+
+double formulatorNumber(const QString& text)
+{
+    if (const std::optional<double> v = parseStrict(text); v && std::isfinite(*v)) return *v;
+    return strictOr(text, 0);
+}
+
+namespace {
 
 // Extract points of one pound, after the mash for a mashed malt.
 double effectivePoints(const FormulatorRow& r, double efficiency)
@@ -209,7 +219,7 @@ void computeFormulation(Formulation& f)
 double totalTargetPct(const Formulation& f)
 {
     double total = 0;
-    for (const FormulatorRow& r : f.rows) total += val(r.targetPct);
+    for (const FormulatorRow& r : f.rows) total += formulatorNumber(r.targetPct);
     return total;
 }
 

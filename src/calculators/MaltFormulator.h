@@ -74,6 +74,9 @@ FormulatorRow makeFormulatorRow(const QString& name, const QString& quantity, in
                                 const QString& mash);
 
 // The batch volume in US gallons.
+// A number of a row or box of the formulator (the program's own text, or one
+// its box passed), read whole as a box reads it; 0 for none.
+double formulatorNumber(const QString& text);
 double formulationGallons(const Formulation& f);
 
 // Recomputes "Com %" of every malt with a positive quantity and the computed

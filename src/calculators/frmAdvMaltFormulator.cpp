@@ -9,6 +9,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiArtwork.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxValue.h"
 #include "kit/UiUpDown.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -335,9 +336,17 @@ void frmAdvMaltFormulator::buildControls()
     main->addWidget(lvMalts, 1);
 
 
-    connect(txtTargetOG, &QLineEdit::textChanged, this, [this] { txtTargetOG_Change(); });
-    connect(txtTargetColor, &QLineEdit::textChanged, this, [this] { txtTargetColor_Change(); });
-    connect(txtPct, &QLineEdit::textChanged, this, [this] { txtPct_Change(); });
+    // The gauges and the shares follow the numbers the boxes pass: while a
+    // box's text cannot be read, the number from before the typing.
+    passNumbers(txtTargetOG, [this](BoxValue v) {
+        targetOGValue_ = v.value_or(0);
+        txtTargetOG_Change();
+    });
+    passNumbers(txtTargetColor, [this](BoxValue v) {
+        targetColorValue_ = v.value_or(0);
+        txtTargetColor_Change();
+    });
+    passNumbers(txtPct, [this](BoxValue v) { txtPct_Change(passedText(txtPct, v)); });
     connect(udTargetOG, &UpDown::upClicked, this, [this] { udTargetOG_UpClick(); });
     connect(udTargetOG, &UpDown::downClicked, this, [this] { udTargetOG_DownClick(); });
     connect(udTargetColor, &UpDown::upClicked, this, [this] { stepBox(txtTargetColor, 1, 0, 400); });
@@ -527,7 +536,7 @@ void frmAdvMaltFormulator::setRange1(double low, double high)
     picRange1->setToolTip(QStringLiteral("OG Range: ") + shownNumber(low, u"0.000") + QStringLiteral(" - ") +
                           shownNumber(high, u"0.000"));
     ogRangeScale = high > low ? kGaugeSpan / (high - low) : 0;
-    rangeChange1(val(txtTargetOG->text()));
+    rangeChange1(targetOGValue_);
 }
 
 void frmAdvMaltFormulator::setRange2(double low, double high)
@@ -538,7 +547,7 @@ void frmAdvMaltFormulator::setRange2(double low, double high)
     picRange2->setToolTip(QStringLiteral("Color Range: ") + shownNumber(low, u"0.0") + QStringLiteral(" - ") +
                           shownNumber(high, u"0.0"));
     colorRangeScale = high > low ? kGaugeSpan / (high - low) : 0;
-    rangeChange2(val(txtTargetColor->text()));
+    rangeChange2(targetColorValue_);
 }
 
 void frmAdvMaltFormulator::rangeChange1(double value)
@@ -564,10 +573,10 @@ QString frmAdvMaltFormulator::gaugeToolTip(int gauge) const { return (gauge == 1
 // ---------------------------------------------------------------------------
 // Boxes
 
-void frmAdvMaltFormulator::txtPct_Change()
+void frmAdvMaltFormulator::txtPct_Change(const QString& shown)
 {
     if (maltCount() > 0 && selected_ >= 0) {
-        f_.rows[static_cast<size_t>(selected_)].targetPct = txtPct->text();
+        f_.rows[static_cast<size_t>(selected_)].targetPct = shown;
         showRows();
     }
     computeTotalPct();
@@ -576,54 +585,68 @@ void frmAdvMaltFormulator::txtPct_Change()
 void frmAdvMaltFormulator::txtPct_Validate()
 {
     // A text that is no number is left for the user to mend.
-    if (!parseBoxNumber(txtPct->text())) return;
-    if (val(txtPct->text()) > 100) txtPct->setText(QStringLiteral("100"));
-    if (val(txtPct->text()) < 0) txtPct->setText(QStringLiteral("0"));
+    const std::optional<double> v = boxNumber(txtPct);
+    if (!v) return;
+    if (*v > 100) txtPct->setText(QStringLiteral("100"));
+    if (*v < 0) txtPct->setText(QStringLiteral("0"));
 }
 
 void frmAdvMaltFormulator::txtMashEff_Validate()
 {
-    if (!parseBoxNumber(txtMashEff->text())) return;
-    if (val(txtMashEff->text()) > 100) txtMashEff->setText(QStringLiteral("100"));
-    if (val(txtMashEff->text()) < 30) txtMashEff->setText(QStringLiteral("30"));
+    const std::optional<double> v = boxNumber(txtMashEff);
+    if (!v) return;
+    if (*v > 100) txtMashEff->setText(QStringLiteral("100"));
+    if (*v < 30) txtMashEff->setText(QStringLiteral("30"));
 }
 
-void frmAdvMaltFormulator::txtTargetOG_Change() { rangeChange1(val(txtTargetOG->text())); }
+void frmAdvMaltFormulator::txtTargetOG_Change() { rangeChange1(targetOGValue_); }
 
 void frmAdvMaltFormulator::txtTargetOG_LostFocus()
 {
-    txtTargetOG->setText(shownNumber(parseBoxNumber(txtTargetOG->text(), NumberRange{0, 2}).value_or(val(txtTargetOG->text())), u"0.000"));
+    // Left only with a text it reads (an empty box shows 0).
+    const std::optional<double> v = parseBoxNumber(txtTargetOG->text(), NumberRange{0, 2});
+    if (v || trimBlanks(txtTargetOG->text()).isEmpty()) txtTargetOG->setText(shownNumber(v.value_or(0), u"0.000"));
 }
 
-void frmAdvMaltFormulator::txtTargetColor_Change() { rangeChange2(val(txtTargetColor->text())); }
+void frmAdvMaltFormulator::txtTargetColor_Change() { rangeChange2(targetColorValue_); }
 
 void frmAdvMaltFormulator::txtTargetColor_LostFocus()
 {
-    txtTargetColor->setText(shownNumber(boxValue(txtTargetColor->text()), u"0.0"));
+    const std::optional<double> v = boxNumber(txtTargetColor);
+    if (v || trimBlanks(txtTargetColor->text()).isEmpty()) txtTargetColor->setText(shownNumber(v.value_or(0), u"0.0"));
 }
 
 void frmAdvMaltFormulator::udTargetOG_UpClick()
 {
-    txtTargetOG->setText(shownNumber(val(txtTargetOG->text()) + 0.001, u"0.000"));
+    // A step starts from the number the box reads; a text it cannot read is not stepped.
+    if (const std::optional<double> v = stepStart(txtTargetOG)) txtTargetOG->setText(shownNumber(*v + 0.001, u"0.000"));
 }
 
 void frmAdvMaltFormulator::udTargetOG_DownClick()
 {
-    const double v = val(txtTargetOG->text());
-    if (v > 0) txtTargetOG->setText(shownNumber(v - 0.001, u"0.000"));
+    const std::optional<double> v = stepStart(txtTargetOG);
+    if (v && *v > 0) txtTargetOG->setText(shownNumber(*v - 0.001, u"0.000"));
 }
 
 void frmAdvMaltFormulator::udTargetColor_Change()
 {
     if (colorSpinBusy) return;
     colorSpinBusy = true;
-    txtTargetColor->setText(shownNumber(val(txtTargetColor->text()), u"0.0"));
+    if (const std::optional<double> v = stepStart(txtTargetColor)) txtTargetColor->setText(shownNumber(*v, u"0.0"));
     colorSpinBusy = false;
+}
+
+std::optional<double> frmAdvMaltFormulator::stepStart(const QLineEdit* box)
+{
+    if (trimBlanks(box->text()).isEmpty()) return 0.0;
+    return boxNumber(box);
 }
 
 void frmAdvMaltFormulator::stepBox(QLineEdit* box, double step, double low, double high)
 {
-    const double v = std::clamp(std::round(val(box->text())) + step, low, high);
+    const std::optional<double> start = stepStart(box);
+    if (!start) return;
+    const double v = std::clamp(std::round(*start) + step, low, high);
     box->setText(shownNumber(v, u"0"));
     if (box == txtTargetColor) udTargetColor_Change();
 }
@@ -712,8 +735,9 @@ void frmAdvMaltFormulator::writeMaltsIntoRecipe()
     for (const FormulatorRow& r : f_.rows) {
         const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
         // The cost as the recipe or the inventory gave it, whole.
-        malts.push_back({kindMalt, r.name, val(r.quantity), unit, r.costValue.value_or(UnitCost{readCurrency(r.cost)}),
-                         val(r.extraction), val(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0)});
+        malts.push_back({kindMalt, r.name, formulatorNumber(r.quantity), unit,
+                         r.costValue.value_or(UnitCost{formulatorNumber(r.cost)}), formulatorNumber(r.extraction),
+                         formulatorNumber(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0)});
     }
     if (doc_) doc_->replaceMalts(malts);
     maltsReset();

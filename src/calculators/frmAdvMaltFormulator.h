@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -74,10 +75,13 @@ public:
     void mnuHelpContent_Click();
     void tbToolBar_ButtonClick(const QString& key);
     void cmdCopyPct_Click();
-    void txtPct_Change();
+    void txtPct_Change(const QString& shown);
     void txtPct_Validate();
     void txtMashEff_Validate();
     void txtTargetOG_Change();
+    // The number a box's step starts from: 0 for an empty box, nothing for a
+    // text it cannot read.
+    static std::optional<double> stepStart(const QLineEdit* box);
     void txtTargetOG_LostFocus();
     void txtTargetColor_Change();
     void txtTargetColor_LostFocus();
@@ -178,6 +182,9 @@ private:
     RangeGauge* picRange1 = nullptr;
     RangeGauge* picRange2 = nullptr;
     QMap<QString, QIcon> icons_;
+    // The targets the boxes passed, which the gauges show.
+    double targetOGValue_ = 0;
+    double targetColorValue_ = 0;
 };
 
 } // namespace qv

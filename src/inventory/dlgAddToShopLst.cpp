@@ -120,18 +120,18 @@ void dlgAddToShopLst::txtUnitCost_LostFocus()
 {
     if (costShown_.unchanged(txtUnitCost)) return;
     const QString t = trimBlanks(txtUnitCost->text());
-    if (const std::optional<double> v = parseBoxNumber(t))
-        txtUnitCost->setText(shownUnitCost(*v));
-    else if (!t.isEmpty() && val(t) != 0)
-        txtUnitCost->setText(shownUnitCost(readCurrency(t)));
+    // A text that is no number stays for the box to tell.
+    if (const std::optional<double> v = parseBoxNumber(t)) txtUnitCost->setText(shownUnitCost(*v));
 }
 
 void dlgAddToShopLst::udcQty_Click(double step)
 {
     const QString t = trimBlanks(txtQty->text());
-    if (!t.isEmpty() && !parseBoxNumber(t) && val(t) == 0) return;
-    // The step is taken from the number the box stands for, and the result kept whole.
-    showQuantity(std::max(0.0, qtyShown_.unchanged(txtQty).value_or(boxValue(t)) + step));
+    // The step is taken from the number the box stands for, and the result
+    // kept whole; a text that is no number is not stepped (the box tells it).
+    const std::optional<double> read = t.isEmpty() ? std::optional<double>(0) : parseBoxNumber(t);
+    if (!read) return;
+    showQuantity(std::max(0.0, qtyShown_.unchanged(txtQty).value_or(*read) + step));
     txtQty->setFocus();
 }
 
@@ -139,7 +139,9 @@ void dlgAddToShopLst::udcUnitCost_Click(double step)
 {
     const QString t = trimBlanks(txtUnitCost->text());
     const std::optional<double> shown = costShown_.unchanged(txtUnitCost);
-    const double v = shown.value_or(parseBoxNumber(t).value_or(readCurrency(t)));
+    const std::optional<double> read = t.isEmpty() ? std::optional<double>(0) : parseBoxNumber(t);
+    if (!shown && !read) return;
+    const double v = shown.value_or(*read);
     showUnitCost({std::max(0.0, v + step), shown ? costDigits_ : kWholeCostDigits});
     txtUnitCost->setFocus();
 }

@@ -112,10 +112,11 @@ void dlgInvChange::udQty_Change(int step)
     if (updatingQty_) return;
     updatingQty_ = true;
     const QString t = trimBlanks(txtQty->text());
-    const bool isNumber = !t.isEmpty() && t != QLatin1String(".");
-    if (isNumber || step != 0) {
-        // The up-down steps from the box's value, within 0 to 100.
-        const double v = std::clamp(boxValue(t) + step, 0.0, step != 0 ? 100.0 : 1e300);
+    // The up-down steps from the box's value, within 0 to 100; a text that is
+    // no number is not stepped (the box tells it).
+    const std::optional<double> read = t.isEmpty() ? std::optional<double>(0) : parseBoxNumber(t);
+    if (read && (!t.isEmpty() || step != 0)) {
+        const double v = std::clamp(*read + step, 0.0, step != 0 ? 100.0 : 1e300);
         txtQty->setText(shownNumber(v, u"0.0"));
     }
     updatingQty_ = false;

@@ -87,7 +87,9 @@ QList<StyleListEntry> RecipeDocument::styleList() const { return filteredStyleLi
 std::array<double, 5> RecipeDocument::resultValues() const
 {
     // The numbers as the captions show them: Save stores these.
-    return {val(results_.og), val(results_.fg), val(results_.ibu), val(results_.color), val(results_.alcohol)};
+    // (the program's own captions, "N/A" none).
+    const auto shown = [](const QString& t) { return parseBoxNumber(t).value_or(0); };
+    return {shown(results_.og), shown(results_.fg), shown(results_.ibu), shown(results_.color), shown(results_.alcohol)};
 }
 
 // ---------------------------------------------------------------------------

@@ -94,7 +94,7 @@ void frmRecipe::showResults()
     lblAlcohol->setText(r.alcohol);
     lblColor->setText(r.color);
     // A caption that is no number ("N/A") shows the palest stop.
-    const std::array<int16_t, 3> rgb = swatchColor(val(r.color), colorStops);
+    const std::array<int16_t, 3> rgb = swatchColor(parseBoxNumber(r.color).value_or(0), colorStops);
     paintSwatch(QColor(rgb[0], rgb[1], rgb[2]));
     showStyleMarks();
 }
@@ -194,7 +194,8 @@ void frmRecipe::txtQty_LostFocus()
     if (currentItemType < 0 || !txtQty->isEnabled()) return;
     // The decimals a small amount needs: a box that shows the row's quantity
     // shows it again, and the row keeps its number.
-    txtQty->setText(shownQuantity(boxValue(txtQty->text())));
+    // A box is left only with a text it reads.
+    if (const std::optional<double> v = boxNumber(txtQty)) txtQty->setText(shownQuantity(*v));
 }
 
 void frmRecipe::txtCost_LostFocus()
@@ -218,7 +219,11 @@ void frmRecipe::txtExtraction_LostFocus()
 {
     if (!txtExtraction->isEnabled() || txtExtraction->isHidden()) return;
     const QString t = txtExtraction->text();
-    const double v = parseBoxNumber(t, currentItemType == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100}).value_or(val(t));
+    const std::optional<double> read =
+        parseBoxNumber(t, currentItemType == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100});
+    // An empty box shows 0; one whose text is no number is its box's to tell.
+    if (!read && !trimBlanks(t).isEmpty()) return;
+    const double v = read.value_or(0);
     switch (currentItemType) {
     case kindMalt: txtExtraction->setText(shownNumber(v, u"0.000")); break;
     case kindHops: txtExtraction->setText(shownNumber(v, u"0.0")); break;
@@ -234,7 +239,9 @@ void frmRecipe::txtExtraction_LostFocus()
 void frmRecipe::txtColor_LostFocus()
 {
     if (!txtColor->isEnabled() || txtColor->isHidden()) return;
-    const double v = boxValue(txtColor->text());
+    const std::optional<double> read = boxNumber(txtColor);
+    if (!read && !trimBlanks(txtColor->text()).isEmpty()) return;
+    const double v = read.value_or(0);
     if (currentItemType == kindMalt)
         txtColor->setText(shownNumber(v, u"0.0"));
     else if (currentItemType == kindHops)
@@ -243,12 +250,15 @@ void frmRecipe::txtColor_LostFocus()
 
 void frmRecipe::txtFermentVolume_LostFocus()
 {
-    txtFermentVolume->setText(shownNumberWhole(boxValue(txtFermentVolume->text()), u"0.0"));
+    const std::optional<double> v = boxNumber(txtFermentVolume);
+    if (v || trimBlanks(txtFermentVolume->text()).isEmpty()) txtFermentVolume->setText(shownNumberWhole(v.value_or(0), u"0.0"));
 }
 
 void frmRecipe::txtInitalBoilVolume_LostFocus()
 {
-    txtInitalBoilVolume->setText(shownNumberWhole(boxValue(txtInitalBoilVolume->text()), u"0.0"));
+    const std::optional<double> v = boxNumber(txtInitalBoilVolume);
+    if (v || trimBlanks(txtInitalBoilVolume->text()).isEmpty())
+        txtInitalBoilVolume->setText(shownNumberWhole(v.value_or(0), u"0.0"));
 }
 
 // ---------------------------------------------------------------------------
@@ -256,7 +266,11 @@ void frmRecipe::txtInitalBoilVolume_LostFocus()
 
 void frmRecipe::stepBox(QLineEdit* box, double step, bool up, QStringView format, bool currency)
 {
-    const double value = currency ? readCurrency(box->text()) : val(box->text());
+    // A step starts from the number the box reads (none for an empty box);
+    // a text it cannot read is the box's to tell, and nothing is stepped.
+    const std::optional<double> read = boxNumber(box);
+    if (!read && !trimBlanks(box->text()).isEmpty()) return;
+    const double value = read.value_or(0);
     // A cost keeps the decimals it needs, a quantity those a small amount
     // needs; neither goes below nothing.
     auto show = [&](double v) {

@@ -176,7 +176,11 @@ TEST_F(frmRecipeCalcTest, VolumesRecomputeTheResultsTheyDilute)
     w->txtFermentVolume->setText("5");
     w->txtFermentVolume_LostFocus();
     EXPECT_EQ(w->txtFermentVolume->text(), "5.0");
+    // A text that is no number is never made a number: it stays for the box to tell.
     w->txtInitalBoilVolume->setText("x");
+    w->txtInitalBoilVolume_LostFocus();
+    EXPECT_EQ(w->txtInitalBoilVolume->text(), "x");
+    w->txtInitalBoilVolume->setText("");
     w->txtInitalBoilVolume_LostFocus();
     EXPECT_EQ(w->txtInitalBoilVolume->text(), "0.0");
 
@@ -265,7 +269,6 @@ TEST_F(frmRecipeCalcTest, LeavingABoxFormatsItsNumber)
         const char *typed, *shown;
         int column;
     } cases[] = {
-        {1, &frmRecipe::txtQty, &frmRecipe::txtQty_LostFocus, "abc", "0.0", colQuantity},
         {1, &frmRecipe::txtQty, &frmRecipe::txtQty_LostFocus, "2.345", "2.35", colQuantity},
         {1, &frmRecipe::txtExtraction, &frmRecipe::txtExtraction_LostFocus, "1.0375", "1.038", colExtraction},
         {1, &frmRecipe::txtColor, &frmRecipe::txtColor_LostFocus, "3", "3.0", colColor},
