@@ -16,6 +16,8 @@ const char* const kHeld = "qvBoxValueHeld";
 // The value before the brewer's typing: what the document gets back while
 // the text cannot be read.
 const char* const kBefore = "qvBoxValueBefore";
+// The text that showed the value before the typing.
+const char* const kBeforeText = "qvBoxValueBeforeText";
 // Set while showNumber writes the text: the document's own number is not passed back.
 const char* const kShowing = "qvBoxValueShowing";
 // Set between the brewer's edit and the change of the text it makes.
@@ -55,9 +57,11 @@ protected:
             // What the document holds from the box now (a text that cannot
             // be read, back from its message, has given it the value from
             // before it was typed; a rounded text, the number it rounds).
+            const std::optional<BoxValue> reads = passableValue(box_);
             std::optional<BoxValue> v = keptValue(box_, kHeld);
-            if (!v) v = passableValue(box_);
+            if (!v) v = reads;
             if (v) box_->setProperty(kBefore, kept(*v));
+            if (reads) box_->setProperty(kBeforeText, box_->text());
         }
         return false;
     }
@@ -71,6 +75,9 @@ private:
 QString passedText(const QLineEdit* box, BoxValue value)
 {
     if (passableValue(box) == std::optional<BoxValue>(value)) return box->text();
+    // The number from before the typing, as it was shown then.
+    const QVariant shown = box->property(kBeforeText);
+    if (keptValue(box, kBefore) == std::optional<BoxValue>(value) && shown.isValid()) return shown.toString();
     return value ? plainNumber(*value) : QString();
 }
 
@@ -92,7 +99,10 @@ std::optional<BoxValue> passableValue(const QLineEdit* box, bool emptyIsNoValue)
 void passNumbers(QLineEdit* box, std::function<void(BoxValue)> pass, bool emptyIsNoValue)
 {
     new BeforeTyping(box);
-    if (const std::optional<BoxValue> v = passableValue(box)) box->setProperty(kBefore, kept(*v));
+    if (const std::optional<BoxValue> v = passableValue(box)) {
+        box->setProperty(kBefore, kept(*v));
+        box->setProperty(kBeforeText, box->text());
+    }
     // The brewer's edit comes just before the change it makes.
     QObject::connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kTyping, true); });
     QObject::connect(box, &QLineEdit::textChanged, box, [box, pass = std::move(pass), emptyIsNoValue] {
@@ -101,7 +111,10 @@ void passNumbers(QLineEdit* box, std::function<void(BoxValue)> pass, bool emptyI
         if (box->property(kShowing).toBool()) return;
         std::optional<BoxValue> v = passableValue(box, emptyIsNoValue);
         // A text the program wrote is the one before any typing from here on.
-        if (!typed && v) box->setProperty(kBefore, kept(*v));
+        if (!typed && v) {
+            box->setProperty(kBefore, kept(*v));
+            box->setProperty(kBeforeText, box->text());
+        }
         // While the text cannot be read the document has the number from
         // before the typing, never one a part of the text read as.
         if (!v) v = keptValue(box, kBefore);
@@ -123,6 +136,7 @@ void showNumber(QLineEdit* box, BoxValue value, const QString& text)
         // The document's number came from elsewhere (another recipe, a
         // conversion): it is the one before any typing from here on.
         box->setProperty(kBefore, kept(value));
+        box->setProperty(kBeforeText, text);
         if (box->text() != text) {
             box->setProperty(kShowing, true);
             box->setText(text);

@@ -3,6 +3,7 @@
 #include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
+#include "kit/UiBoxValue.h"
 #include "recipe/frmComments.h"
 #include "recipe/frmFermentation.h"
 #include "services/Printing.h"
@@ -481,8 +482,6 @@ void frmRecipe::buildControls()
 
     connect(cboUnits, &QComboBox::currentIndexChanged, this, [this] { cboUnits_Click(); });
     connect(chkMash, &QCheckBox::stateChanged, this, [this] { chkMash_Click(); });
-    connect(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
-    connect(txtCost, &QLineEdit::textChanged, this, [this] { txtCost_Change(); });
     connect(cboBeerStyle, &QComboBox::currentIndexChanged, this, [this] { cboBeerStyle_Click(); });
     connect(cmdDeleteIngredient, &QToolButton::clicked, this, [this] { cmdDeleteIngredient_Click(); });
     connect(udcQty, &UpDown::mouseReleased, this, [this](Qt::MouseButton button, const QPoint& at) {
@@ -934,8 +933,10 @@ void frmRecipe::showFields()
     if (doc_.recipeType() >= 0 && doc_.recipeType() < cboRecipeType->count())
         cboRecipeType->setCurrentIndex(doc_.recipeType());
     showStyleEntry();
-    showText(txtInitalBoilVolume, doc_.initialBoilVolumeText());
-    showText(txtFermentVolume, doc_.fermentVolumeText());
+    // A box being typed in keeps the brewer's text while the recipe has the
+    // number from before it.
+    showNumber(txtInitalBoilVolume, doc_.initialBoilVolume(), doc_.initialBoilVolumeText());
+    showNumber(txtFermentVolume, doc_.fermentVolume(), doc_.fermentVolumeText());
     showCaption(lblRecipeUnitType, doc_.unitTypeCaption());
     for (QLabel* l : lblRecipeVolumeUnits) showCaption(l, doc_.volumeUnitsCaption());
     showCaption(lblMashType, doc_.mashTypeCaption());

@@ -88,10 +88,10 @@ public:
     // [calculations and edit panel]
     // Boxes of the edit panel and of the recipe: writing into the recipe.
     void txtItem_Change();
-    void txtExtraction_Change();
-    void txtColor_Change();
-    void txtFermentVolume_Change();
-    void txtInitalBoilVolume_Change();
+    void txtExtraction_Change(std::optional<double> value);
+    void txtColor_Change(std::optional<double> value);
+    void txtFermentVolume_Change(std::optional<double> value);
+    void txtInitalBoilVolume_Change(std::optional<double> value);
     void txtRecipeTitle_Change();
     // Leaving a box puts its number into the box's format.
     void txtQty_LostFocus();
@@ -130,8 +130,8 @@ public:
     void mnuSortRecipe_Click(int index);
 
     // ---- edit panel and lists ----
-    void txtQty_Change();
-    void txtCost_Change();
+    void txtQty_Change(std::optional<double> value);
+    void txtCost_Change(std::optional<double> value);
     void cboBeerStyle_Click();
     // [window commands]
     void cboRecipeType_Click();
@@ -402,19 +402,8 @@ private:
     bool tooBitterHeld_ = false; // the warning waits for the edit to end
     int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
     int currentRow = 0;           // grid row the edit panel writes into (-1 none)
-    // The number a box's place (its cell of the current row, a volume) stood
-    // for before the brewer began typing into the box: what the figures keep
-    // while its text reads as none.
-    struct HeldNumber {
-        const QLineEdit* box = nullptr;
-        int row = -1;
-        std::optional<double> value;
-    } held_;
-    // That number for a change of the box's text; `now`: the number its place
-    // holds before the change. None for a text the program put in.
-    std::optional<double> heldWhileTyping(const QLineEdit* box, std::optional<double> now);
-    // Writes a number box's text into its cell of the current row.
-    void writeTypedCell(const NumericBox* box, int col,
+    // Writes the number a box passed into its cell of the current row.
+    void writeTypedCell(const NumericBox* box, std::optional<double> value,
                         void (RecipeDocument::*write)(int, const QString&, std::optional<double>));
     double currentUnitCost = 0;
     int16_t colorStops[3][31]{}; // swatch colour of each whole degree (channel, stop)

@@ -2,6 +2,8 @@
 // ingredient edit panel: what each box writes into the recipe.
 #include "recipe/frmRecipe.h"
 #include "kit/UiUpDown.h"
+#include "kit/UiBoxValue.h"
+#include "kit/UiNumericBox.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -45,18 +47,18 @@ double incrementOf(int16_t kind, double malt, double hops, double other, double 
 void frmRecipe::connectEditPanel()
 {
     connect(txtItem, &QLineEdit::textChanged, this, [this] { txtItem_Change(); });
-    connect(txtExtraction, &QLineEdit::textChanged, this, [this] { txtExtraction_Change(); });
-    connect(txtColor, &QLineEdit::textChanged, this, [this] { txtColor_Change(); });
-    connect(txtFermentVolume, &QLineEdit::textChanged, this, [this] { txtFermentVolume_Change(); });
-    connect(txtInitalBoilVolume, &QLineEdit::textChanged, this, [this] { txtInitalBoilVolume_Change(); });
+    // The recipe takes the numbers the boxes pass: while a box's text cannot
+    // be read, the number (and the text) from before the typing.
+    passNumbers(txtQty, [this](BoxValue v) { txtQty_Change(v); });
+    passNumbers(txtCost, [this](BoxValue v) { txtCost_Change(v); });
+    passNumbers(txtExtraction, [this](BoxValue v) { txtExtraction_Change(v); });
+    passNumbers(txtColor, [this](BoxValue v) { txtColor_Change(v); });
+    passNumbers(txtFermentVolume, [this](BoxValue v) { txtFermentVolume_Change(v); });
+    passNumbers(txtInitalBoilVolume, [this](BoxValue v) { txtInitalBoilVolume_Change(v); });
     connect(txtRecipeTitle, &QLineEdit::textChanged, this, [this] { txtRecipeTitle_Change(); });
 
     // Entering a box selects all of it, so typing replaces the value.
     for (NumericBox* box : {txtItem, txtQty, txtCost, txtExtraction, txtColor}) box->setSelectOnEntry();
-    // Typing into a box that was left begins from what its place holds when
-    // the box is entered again.
-    for (NumericBox* box : {txtQty, txtCost, txtExtraction, txtColor, txtFermentVolume, txtInitalBoilVolume})
-        connect(box, &NumericBox::entered, this, [this] { held_ = {}; });
     // A hidden window (also one being unloaded) has no user moving about in it.
     const std::pair<NumericBox*, void (frmRecipe::*)()> leaving[] = {
         {txtQty, &frmRecipe::txtQty_LostFocus},
@@ -122,62 +124,50 @@ void frmRecipe::txtItem_Change()
     doc_.setIngredientName(currentRow, txtItem->text());
 }
 
-std::optional<double> frmRecipe::heldWhileTyping(const QLineEdit* box, std::optional<double> now)
-{
-    // The program's text begins anew; the first key typed after it (or into
-    // another box or row) keeps what the place held until then.
-    if (!box->isModified()) {
-        held_ = {};
-        return std::nullopt;
-    }
-    if (held_.box != box || held_.row != currentRow) held_ = {box, currentRow, now};
-    return held_.value;
-}
-
-void frmRecipe::writeTypedCell(const NumericBox* box, int col,
+void frmRecipe::writeTypedCell(const NumericBox* box, BoxValue value,
                                void (RecipeDocument::*write)(int, const QString&, std::optional<double>))
 {
-    (doc_.*write)(currentRow, box->text(), heldWhileTyping(box, grid_.number(currentRow, col)));
+    // The cell shows the box's text as it reads, the row holds its number.
+    (doc_.*write)(currentRow, passedText(box, value), value);
 }
 
-void frmRecipe::txtQty_Change()
+void frmRecipe::txtQty_Change(BoxValue value)
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    writeTypedCell(txtQty, colQuantity, &RecipeDocument::setIngredientQuantity);
+    writeTypedCell(txtQty, value, &RecipeDocument::setIngredientQuantity);
 }
 
-void frmRecipe::txtCost_Change()
+void frmRecipe::txtCost_Change(BoxValue value)
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    writeTypedCell(txtCost, colCost, &RecipeDocument::setIngredientCost);
+    writeTypedCell(txtCost, value, &RecipeDocument::setIngredientCost);
 }
 
-void frmRecipe::txtExtraction_Change()
+void frmRecipe::txtExtraction_Change(BoxValue value)
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    writeTypedCell(txtExtraction, colExtraction, &RecipeDocument::setIngredientCharacteristic);
+    writeTypedCell(txtExtraction, value, &RecipeDocument::setIngredientCharacteristic);
     // The percentage of the number the row holds, as every figure takes it.
     if (currentItemType == kindMalt)
         lblExtPct->setText(extractionPercentCaption(grid_.value(currentRow, colExtraction)));
 }
 
-void frmRecipe::txtColor_Change()
+void frmRecipe::txtColor_Change(BoxValue value)
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    writeTypedCell(txtColor, colColor, &RecipeDocument::setIngredientColorOrBoil);
+    writeTypedCell(txtColor, value, &RecipeDocument::setIngredientColorOrBoil);
 }
 
-void frmRecipe::txtFermentVolume_Change()
+void frmRecipe::txtFermentVolume_Change(BoxValue value)
 {
     if (isUpdating) return;
-    doc_.setFermentVolumeText(txtFermentVolume->text(), heldWhileTyping(txtFermentVolume, doc_.fermentVolume()));
+    doc_.setFermentVolumeText(passedText(txtFermentVolume, value), value.value_or(0));
 }
 
-void frmRecipe::txtInitalBoilVolume_Change()
+void frmRecipe::txtInitalBoilVolume_Change(BoxValue value)
 {
     if (isUpdating) return;
-    doc_.setInitialBoilVolumeText(txtInitalBoilVolume->text(),
-                                  heldWhileTyping(txtInitalBoilVolume, doc_.initialBoilVolume()));
+    doc_.setInitialBoilVolumeText(passedText(txtInitalBoilVolume, value), value.value_or(0));
 }
 
 void frmRecipe::txtRecipeTitle_Change()
