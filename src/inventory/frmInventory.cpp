@@ -929,9 +929,7 @@ void frmInventory::txtItem_NumberChange(int cat, int index, BoxValue value)
     QLineEdit* box = (*txtFields[cat])[static_cast<size_t>(index)];
     const InvField& field = invPanelFields(cat)[static_cast<size_t>(index)];
     const int sub = invColumnPosition(cat, field.key) - 1;
-    const QString shown = passableValue(box) ? invCellTextFromField(cat, index, box->text())
-                          : value                ? invNumberText(cat, sub, *value)
-                                                 : QString();
+    const QString shown = invCellTextFromField(cat, index, passedText(box, value));
     const QScopedValueRollback<bool> own(changingInventory_, true);
     if (value)
         inventory().setNumber(cat, currentRow_, field.key, *value, shown);

@@ -20,8 +20,6 @@ const char* const kBefore = "qvBoxValueBefore";
 const char* const kBeforeText = "qvBoxValueBeforeText";
 // Set while showNumber writes the text: the document's own number is not passed back.
 const char* const kShowing = "qvBoxValueShowing";
-// Set between the brewer's edit and the change of the text it makes.
-const char* const kTyping = "qvBoxValueTyping";
 
 // A value kept on the box: invalid for nothing kept, a list of none for no
 // value, a list of one for a number.
@@ -103,11 +101,9 @@ void passNumbers(QLineEdit* box, std::function<void(BoxValue)> pass, bool emptyI
         box->setProperty(kBefore, kept(*v));
         box->setProperty(kBeforeText, box->text());
     }
-    // The brewer's edit comes just before the change it makes.
-    QObject::connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kTyping, true); });
     QObject::connect(box, &QLineEdit::textChanged, box, [box, pass = std::move(pass), emptyIsNoValue] {
-        const bool typed = box->property(kTyping).toBool();
-        box->setProperty(kTyping, false);
+        // The brewer's edit marks the text modified; the program's setText clears it.
+        const bool typed = box->isModified();
         if (box->property(kShowing).toBool()) return;
         std::optional<BoxValue> v = passableValue(box, emptyIsNoValue);
         // A text the program wrote is the one before any typing from here on.
@@ -127,8 +123,10 @@ void passNumbers(QLineEdit* box, std::function<void(BoxValue)> pass, bool emptyI
 void showNumber(QLineEdit* box, BoxValue value, const QString& text)
 {
     const std::optional<BoxValue> now = passableValue(box, true);
-    // The box being typed in already says it: the brewer's "7.0" stays as typed.
-    const bool says = now && *now == value && box->hasFocus();
+    // The box being typed in (the one its window's focus is in, the window
+    // active or not) holds the brewer's text while it reads: the document's
+    // number came from it ("7.0" stays as typed, an emptied box stays empty).
+    const bool says = now && box->window()->focusWidget() == box && box->isModified();
     // A text the box cannot read stays for the brewer to correct while the
     // document has not moved from the number the box gave it.
     const bool beingCorrected = !now && keptValue(box, kHeld) == std::optional<BoxValue>(value);

@@ -131,6 +131,8 @@ protected:
         currentRecipe().setStageDuration(0, 7.0);
         currentRecipe().setStageTemp(0, 68.0);
         currentRecipe().AddIngredient(2, QStringLiteral("Gypsum"), 1, 5, 0, 0, 0, 0);
+        // The water figures a plan fills in, filled in already.
+        currentRecipe().applyWaterDefaults();
     }
 
     // Types the text as a brewer does; whether the box then holds a text it
@@ -140,9 +142,10 @@ protected:
         QApplication::setActiveWindow(box->window());
         box->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+        EXPECT_EQ(box->window()->focusWidget(), box) << "the brewer is in the box";
         box->selectAll();
         QTest::keyClicks(box, text);
-        return focusedBoxUnreadable(box->window());
+        return box->window()->focusWidget() == box && focusedBoxUnreadable(box->window());
     }
 
     // The windows of the documents and calculators, each showing the boxes
@@ -212,7 +215,6 @@ TEST_F(DocumentNumbersTest, WhileABoxCannotReadItsTextTheDocumentsAndFiguresKeep
                 box->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
                 const QStringList numbers = documentNumbers();
-                const QStringList shown = figures(box);
                 if (!typeUnreadable(box, text)) {
                     box->setText(start);
                     continue;
@@ -220,13 +222,16 @@ TEST_F(DocumentNumbersTest, WhileABoxCannotReadItsTextTheDocumentsAndFiguresKeep
                 ++cases;
                 windowsSeen.insert(name);
                 EXPECT_TRUE(documentNumbers() == numbers) << differences(documentNumbers(), numbers);
-                EXPECT_TRUE(figures(box) == shown) << differences(figures(box), shown);
-                // Put back as the program gave it: nothing was stored from the typing.
+                const QStringList shown = figures(box);
+                // Typed back as it was: the figures are those the text showed
+                // while it could not be read, so none came from a part of it.
                 prompt.shown.clear();
                 box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
                 QTest::keyClicks(box, start);
                 QApplication::processEvents();
                 EXPECT_TRUE(documentNumbers() == numbers) << differences(documentNumbers(), numbers);
+                EXPECT_TRUE(figures(box) == shown) << differences(figures(box), shown);
                 if (HasFatalFailure()) return;
             }
         }
@@ -253,6 +258,7 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
         std::function<void(QWidget*)> take;      // the route
         int told;                                // messages: the box's (and the question before it)
         std::function<QStringList()> stored;     // what the route stores or shows
+        bool takenBefore = false;                // a save taken once before the typing: its files stand
     };
     const auto named = [](const char* n) {
         return [n](QWidget* w) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
@@ -260,7 +266,7 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
     const std::vector<Route> routes = {
         {"the recipe window's Save", "frmFermentation", named("txtValue(0)"),
          [](QWidget*) { frmRecipe::instance()->mnuFileSave->trigger(); }, 0,
-         [] { return QStringList{number(currentRecipe().recipe().fermentDuration[0])}; }},
+         [] { return QStringList{number(currentRecipe().recipe().fermentDuration[0])}; }, true},
         {"the recipe's Smart Instructions read the ageing", "frmFermentation", named("txtTemp(1)"),
          [](QWidget*) { currentRecipe().buildSmartInstructions(); }, 0,
          [] { return QStringList{number(currentRecipe().fermentation().stages[1].temp)}; }},
@@ -274,14 +280,15 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
          }},
         {"the inventory saved by the program", "frmInventory", named("txtMaltItem1"),
          [](QWidget*) { saveInventory(invMalt); }, 0,
-         [] { return QStringList{number(inventory().number(invMalt, inventory().count(invMalt) - 1, QStringLiteral("Qty")))}; }},
-        {"the batch list's Add New answered Yes", "frmBatchLog", named("txtMashGravity"),
+         [] { return QStringList{number(inventory().number(invMalt, inventory().count(invMalt) - 1, QStringLiteral("Qty")))}; },
+         true},
+        {"the batch list's Add New answered Yes", "frmBatchLog", [](QWidget* w) { return static_cast<frmBatchLog*>(w)->txtMashGravity; },
          [](QWidget*) { frmBatchLogList::instance()->cmdAddNew_Click(); }, 1,
          [] { return QStringList{number(batchLog().number(BatchField::MashGravity)), batchLog().key()}; }},
-        {"the batch log saved by the program", "frmBatchLog", named("txtReadGravity"),
+        {"the batch log saved by the program", "frmBatchLog", [](QWidget* w) { return static_cast<frmBatchLog*>(w)->txtReadGravity; },
          [](QWidget*) { frmBatchLog::saveLog(); }, 0,
-         [] { return QStringList{number(batchLog().readingRows().cellNumber(0, 3))}; }},
-        {"the batch log's Save run by the program", "frmBatchLog", named("txtTime"),
+         [] { return QStringList{number(batchLog().readingRows().cellNumber(0, 3))}; }, true},
+        {"the batch log's Save run by the program", "frmBatchLog", [](QWidget* w) { return static_cast<frmBatchLog*>(w)->txtTime; },
          [](QWidget* w) { static_cast<frmBatchLog*>(w)->mnuFileSave_Click(); }, 1,
          [] { return QStringList{number(batchLog().mashRows().cellNumber(0, 0))}; }},
         {"Water Treatment's question answered Yes", "frmWaterTreatment", named("txtTsp1"),
@@ -308,12 +315,23 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
             ASSERT_TRUE(w);
             QLineEdit* box = route.box(w);
             ASSERT_NE(box, nullptr);
+            if (route.takenBefore) {
+                route.take(w);
+                QApplication::processEvents();
+            }
             box->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
+            const QString start = box->text();
             const QStringList before = route.stored();
             const QStringList numbers = documentNumbers();
             if (!typeUnreadable(box, text)) {
+                // Read as a number by the box's rule: typed back as it was.
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, start);
+                prompt.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
                 unloadAllWindows();
+                prompt.answers.clear();
                 continue;
             }
             const auto files = filesUnder(programDir());
