@@ -343,17 +343,18 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
             EXPECT_TRUE(route.stored() == before) << differences(route.stored(), before);
             EXPECT_TRUE(documentNumbers() == numbers) << differences(documentNumbers(), numbers);
             EXPECT_TRUE(filesUnder(programDir()) == files) << "a file changed";
-            ASSERT_EQ(prompt.shown.size(), route.told) << prompt.texts().join(QStringLiteral("; ")).toStdString();
-            if (route.told > 0) {
+            EXPECT_EQ(prompt.shown.size(), route.told) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+            if (route.told > 0 && !prompt.shown.isEmpty()) {
                 EXPECT_EQ(prompt.last().text, unreadableNumberMessage(text));
-                ASSERT_TRUE(w && w->isVisible()) << "the window stays for the correction";
-                EXPECT_EQ(box->text(), text);
-                EXPECT_EQ(box->selectedText(), text);
+                EXPECT_TRUE(w && w->isVisible()) << "the window stays for the correction";
+                if (w) {
+                    EXPECT_EQ(box->text(), text);
+                    EXPECT_EQ(box->selectedText(), text);
+                }
             }
             prompt.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
             unloadAllWindows();
             prompt.answers.clear();
-            if (HasFatalFailure()) return;
         }
     }
 }
