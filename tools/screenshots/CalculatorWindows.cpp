@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace qv;
 
@@ -126,6 +128,50 @@ TEST_F(CalculatorScreenshots, MetricWindows)
 
     frmStarter starter(recipe);
     save(&starter, QStringLiteral("starter-metric"));
+}
+
+// The boxes as a brewer leaves them being typed in: the hops table's cell
+// editor holding a text it cannot read after Enter, Mash Information's step
+// time with a fraction, Water Treatment's salt amount "2,,5".
+TEST_F(CalculatorScreenshots, BoxesBeingTypedIn)
+{
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 3;
+        r.mashTime[0] = 45;
+        r.mashTemp[0] = 152;
+    });
+    frmRecipe* recipe = frmRecipe::instance();
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+
+    frmHopsUtilization* hops = frmHopsUtilization::instance();
+    hops->show();
+    hops->activateWindow();
+    hops->setCurrentRow(6);
+    hops->grdUtil_DblClick();
+    if (auto* editor = hops->findChild<QLineEdit*>(QStringLiteral("txtEdit"))) {
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1..2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    save(hops, QStringLiteral("hops-cell-editor-unreadable"));
+
+    frmMash mash(recipe);
+    mash.show();
+    mash.lvMash_Click(0);
+    if (auto* time = mash.findChild<QLineEdit*>(QStringLiteral("txtTime"))) {
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("45.5"));
+    }
+    save(&mash, QStringLiteral("mash-step-time-typed"));
+
+    frmWaterTreatment water(recipe);
+    water.show();
+    if (auto* tsp = water.findChild<QLineEdit*>(QStringLiteral("txtTsp1"))) {
+        tsp->setFocus();
+        tsp->selectAll();
+        QTest::keyClicks(tsp, QStringLiteral("2,,5"));
+    }
+    save(&water, QStringLiteral("water-treatment-unreadable"));
 }
 
 } // namespace
