@@ -42,8 +42,9 @@ bool typedUnreadable(const QLineEdit* box)
     return window && window->focusWidget() == box && focusedBoxUnreadable(window);
 }
 
-// Keeps the value before the typing: when the brewer comes into the box and
-// when the box is left, whatever its text reads then.
+// Keeps the value before the typing, as the brewer comes into the box and
+// leaves it: the number the document holds from the box then, and the text
+// that showed it where that text reads.
 class BeforeTyping : public QObject {
 public:
     explicit BeforeTyping(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
