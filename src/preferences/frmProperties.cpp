@@ -167,6 +167,14 @@ NumericBox* frmProperties::makeBox(const QString& control, QWidget* parent)
             .setTypingLimit(info->maxLength)
             .setSelectOnEntry(info->selectOnFocus);
         if (info->leavePattern) e->setLeaveFormat([info](const QString& now) { return boxLeaveText(*info, now); });
+        // A number box takes what its field keeps (a cost of eight decimals
+        // in an 8-byte real, a whole number in 16 bits), whatever its width.
+        if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent)
+            e->setRule({.length = fieldDigits(NumberField::Double), .field = NumberField::Double});
+        else if (info->store == BoxStore::WholeNumber)
+            e->setRule({.whole = true, .field = NumberField::Int16});
+        else
+            holdText(e);
         // Number boxes are as wide as what they show; text boxes take the room there is.
         if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent ||
             info->store == BoxStore::WholeNumber) {

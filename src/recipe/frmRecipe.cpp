@@ -214,7 +214,7 @@ void frmRecipe::buildToolBar()
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 24);
     // A button runs its menu command, so that a command the menu has disabled
     // does nothing here either.
-    const auto command = [](QAction* menuCommand) { return [menuCommand] { menuCommand->trigger(); }; };
+    const auto command = [](QAction* menuCommand) { return [menuCommand] { runCommand(menuCommand); }; };
     // In button order; a button without a key is a separator.
     const struct {
         const char* key;
@@ -286,6 +286,7 @@ void frmRecipe::buildControls()
     // Title and style; volumes.
     fraTitle = new QGroupBox(QStringLiteral("Title and Style"), central);
     txtRecipeTitle = new QLineEdit(QStringLiteral("Recipe Title"), fraTitle);
+    holdText(txtRecipeTitle);
     // The recipe file keeps 60 characters of a name; a shorter box would cut
     // a longer name it is shown, and the next save would store it cut.
     holdToLength(txtRecipeTitle, RecipeDocument::kTitleLength);
