@@ -199,6 +199,7 @@ void frmHopsUtilization::buildControls()
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
     txtEdit->hide();
     txtEdit->installEventFilter(this);
+    holdNumber(txtEdit, {.noSign = true});
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

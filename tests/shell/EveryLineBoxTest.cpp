@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,9 +23,12 @@ namespace {
 // What a line box is for the test: how it is named where it stands.
 std::string nameOf(const QWidget* w, const QLineEdit* box)
 {
-    QString path = box->objectName();
+    const auto name = [](const QWidget* o) {
+        return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+    };
+    QString path = name(box);
     for (const QWidget* p = box->parentWidget(); p && p != w; p = p->parentWidget())
-        if (!p->objectName().isEmpty()) path = p->objectName() + QLatin1Char('/') + path;
+        if (!p->objectName().startsWith(QLatin1String("qt_"))) path = name(p) + QLatin1Char('/') + path;
     return QString(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + path).toStdString();
 }
 
@@ -33,6 +37,10 @@ std::string nameOf(const QWidget* w, const QLineEdit* box)
 bool typedInto(const QLineEdit* box)
 {
     if (box->isReadOnly()) return false;
+    // A calendar's own year box turns the calendar to a month the brewer
+    // sees; only a day clicked gives a date.
+    for (const QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(p)) return false;
     if (const auto* combo = qobject_cast<const QComboBox*>(box->parentWidget())) return combo->isEditable();
     return true;
 }
