@@ -167,10 +167,12 @@ NumericBox* frmProperties::makeBox(const QString& control, QWidget* parent)
             .setTypingLimit(info->maxLength)
             .setSelectOnEntry(info->selectOnFocus);
         if (info->leavePattern) e->setLeaveFormat([info](const QString& now) { return boxLeaveText(*info, now); });
-        // A number box takes what its field keeps (a cost of eight decimals
-        // in an 8-byte real, a whole number in 16 bits), whatever its width.
+        // A number box takes what its field keeps: a cost every digit of an
+        // 8-byte real (eight decimals too), whatever its width; a whole
+        // number no fraction and nothing past 16 bits.
+        const bool money = info->leavePattern && QLatin1String(info->leavePattern) == QLatin1String("Currency");
         if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent)
-            e->setRule({.length = fieldDigits(NumberField::Double), .field = NumberField::Double});
+            e->setRule({.length = money ? fieldDigits(NumberField::Double) : 0, .field = NumberField::Double});
         else if (info->store == BoxStore::WholeNumber)
             e->setRule({.whole = true, .field = NumberField::Int16});
         else

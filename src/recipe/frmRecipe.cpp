@@ -432,12 +432,14 @@ void frmRecipe::buildControls()
     // The recipe keeps the quantity and the cost whole: their boxes take every
     // digit of them, and tell a longer text.
     txtQty = numberBox(fraEdits, typedAmountLength(kDoubleDigits), 56);
+    txtQty->setNumberField(NumberField::Double);
     udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
     // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €"),
     // and thousands. A longer cost shows its start.
     txtCost = numberBox(fraEdits, typedAmountLength(kDoubleDigits), 80);
+    txtCost->setNumberField(NumberField::Double);
     txtCost->setWidthForTexts({shownUnitCost(0.0000035), shownUnitCost(99999.99)});
     udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);

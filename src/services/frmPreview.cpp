@@ -558,7 +558,8 @@ void frmPreview::zoomError(int errNumber)
 void frmPreview::cboViewSize_Click()
 {
     const QString text = cboViewSize->currentText();
-    if (zoomNumber(text) == std::optional<int>(zoomPercent_)) {
+    // A name ("Page Width") counts as no zoom here, as it always has.
+    if (zoomNumber(text).value_or(0) == zoomPercent_) {
         cboViewSize->setEditText(zoomText(zoomPercent_ / 100.0));
         return;
     }

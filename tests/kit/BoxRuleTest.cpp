@@ -7,6 +7,7 @@
 #include "common/TextRules.h"
 #include "kit/UiBoxGate.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiTypedValues.h"
 #include "support/QvTest.h"
 
 #include <QAction>
@@ -14,6 +15,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QMenu>
@@ -24,6 +29,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cfloat>
+#include <deque>
 #include <functional>
 
 namespace qv {
@@ -315,6 +321,44 @@ TEST_F(BoxWindowTest, AWindowDeletedWhileTheBoxTellsIsNeverTouchedAgain)
     }
 }
 
+// A dialog that asks to keep its typed values, deleted while its question
+// or its box's message is up: its close is never delivered to it again.
+TEST_F(QvTest, ADialogDeletedWhileItAsksIsNeverTouchedAgain)
+{
+    struct Typed : QDialog, TypedValues {
+        Typed() : TypedValues(this) {}
+        void keepTypedValues() override { accept(); }
+    };
+    for (const auto& [typed, answers] : std::vector<std::pair<QString, std::deque<MsgAnswer>>>{
+             {QStringLiteral("2"), {MsgAnswer::Yes}}, {QStringLiteral("1..2"), {MsgAnswer::Yes, MsgAnswer::OK}}}) {
+        SCOPED_TRACE(typed.toStdString());
+        QPointer<Typed> dialog = new Typed;
+        auto* v = new QVBoxLayout(dialog.data());
+        auto* box = new NumericBox(dialog);
+        box->setKeys(NumericBox::Keys::Number);
+        v->addWidget(box);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box, typed);
+        prompt.shown.clear();
+        prompt.answers = answers;
+        // Deleted at the last message: the question, or the box's after its Yes.
+        const size_t last = answers.size();
+        size_t seen = 0;
+        prompt.onMessage = [&dialog, &seen, last](const test::ShownMessage&) {
+            if (++seen == last) delete dialog.data();
+        };
+        dialog->close();
+        QApplication::processEvents();
+        prompt.onMessage = nullptr;
+        prompt.answers.clear();
+        EXPECT_FALSE(dialog);
+        EXPECT_EQ(prompt.shown.size(), last);
+    }
+}
+
 // A command the program runs itself passes the gate however its handler is
 // connected: runCommand settles the box first.
 TEST_F(BoxWindowTest, ACommandTheProgramTriggersPassesTheGate)
@@ -335,6 +379,33 @@ TEST_F(BoxWindowTest, ACommandTheProgramTriggersPassesTheGate)
     runCommand(save);
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(box->text(), plainNumber(2.5));
+}
+
+// Every command the program triggers itself goes through runCommand (the
+// platform's help key aside: help takes no value), so no window depends on
+// how its handlers are connected.
+TEST(ProgramCommandsTest, NoCodeTriggersAnActionPastTheGate)
+{
+    const QString src = qEnvironmentVariable("QV_TEST_SOURCE_DIR") + QStringLiteral("/../src");
+    const QRegularExpression trigger(QStringLiteral(R"((->|\.)trigger\(\))"));
+    QStringList found;
+    int files = 0;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        ++files;
+        const QString rel = QDir(src).relativeFilePath(file);
+        if (rel == QLatin1String("kit/UiBoxGate.cpp") || rel.startsWith(QLatin1String("platform/"))) continue;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        int line = 0;
+        for (const QString& text : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            ++line;
+            if (trigger.match(text).hasMatch()) found << rel + QLatin1Char(':') + QString::number(line);
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
 }
 
 // Spin boxes of a dialog of Qt's own give way to number boxes: "12,5" is
