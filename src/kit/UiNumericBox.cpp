@@ -461,7 +461,7 @@ std::optional<double> boxNumber(const QLineEdit* box)
     if (trimBlanks(text).isEmpty()) return std::nullopt;
     const BoxNumberRule rule = boxNumberRule(box);
     QString before;
-    if (boxHoldsNumber(box) && typedText(box, &before) && text != before)
+    if (boxHoldsNumber(box) && typedText(box, &before))
         return judgeTyped(text, rule, std::max<qsizetype>(rule.digits(), digitsStoodFor(before)));
     // A value the program wrote (a record's 72.5 in a box of whole numbers)
     // is read as it stands, within what its field keeps.
