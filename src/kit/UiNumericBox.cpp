@@ -841,12 +841,15 @@ void numberBoxesForSpinBoxes(QWidget* window)
         box->setText(spinText(spin));
         box->setEnabled(spin->isEnabled());
         box->setToolTip(spin->toolTip());
-        // In the spin box's place, or over it where no layout of the parent holds it.
-        if (!layout || !layout->replaceWidget(spin, box)) {
+        // In the spin box's place, or over it where no layout of the parent
+        // holds it. The layout hands back the spin box's old item to delete.
+        QLayoutItem* old = layout ? layout->replaceWidget(spin, box) : nullptr;
+        if (!old) {
             box->setGeometry(spin->geometry());
-            for (QWidget* w = parent; w; w = w->parentWidget())
-                if (QLayout* l = w->layout(); l && l->replaceWidget(spin, box, Qt::FindChildrenRecursively)) break;
+            for (QWidget* w = parent; w && !old; w = w->parentWidget())
+                if (QLayout* l = w->layout()) old = l->replaceWidget(spin, box, Qt::FindChildrenRecursively);
         }
+        delete old;
         QWidget::setTabOrder(spin, box);
         spin->hide();
         spin->setFocusPolicy(Qt::NoFocus);
