@@ -216,6 +216,7 @@ void frmBatchLog::buildControls()
     header->addSpacing(16);
     header->addWidget(new QLabel(QStringLiteral("Date Brewed:"), central));
     txtDateBrewed = box(central, 11, 11, NumericBox::Keys::Any);
+    holdText(txtDateBrewed);
     header->addWidget(txtDateBrewed);
     cmdDate1 = new QPushButton(QStringLiteral("..."), central);
     cmdDate1->setFixedWidth(28);

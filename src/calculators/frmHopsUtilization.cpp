@@ -203,6 +203,7 @@ void frmHopsUtilization::buildControls()
     txtEdit->setKeys(NumericBox::Keys::Number).setRightAligned(false);
     txtEdit->hide();
     txtEdit->installEventFilter(this);
+    holdNumber(txtEdit, {.noSign = true});
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -25,5 +25,39 @@ inline constexpr NumberRange kColourRange{0, 10000};
 inline constexpr NumberRange kBitternessRange{0, 1000};
 // A code or index kept in a 16-bit field.
 inline constexpr NumberRange kInt16Range{-32768, 32767};
+inline constexpr NumberRange kInt32Range{-2147483648.0, 2147483647.0};
+
+// What a record keeps a number in: a 4-byte or an 8-byte real, a 16-bit or a
+// 32-bit whole number. A box takes no number its field cannot keep as that
+// number (4e40 in a 4-byte real is no number there, never infinity).
+enum class NumberField { Single, Double, Int16, Int32 };
+
+constexpr NumberRange fieldRange(NumberField f)
+{
+    switch (f) {
+    case NumberField::Single: return kQuantityRange;
+    case NumberField::Double: return {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    case NumberField::Int16: return kInt16Range;
+    case NumberField::Int32: return kInt32Range;
+    }
+    return kQuantityRange;
+}
+
+// Whether the field keeps whole numbers only.
+constexpr bool wholeField(NumberField f) { return f == NumberField::Int16 || f == NumberField::Int32; }
+
+// The most digits a brewer may give a number of the field: the significant
+// digits of a real and the zeros of an amount below a cent, every digit of a
+// whole number.
+constexpr int fieldDigits(NumberField f)
+{
+    switch (f) {
+    case NumberField::Single: return typedAmountLength(kSingleDigits);
+    case NumberField::Double: return typedAmountLength(kDoubleDigits);
+    case NumberField::Int16: return 5;
+    case NumberField::Int32: return 10;
+    }
+    return typedAmountLength(kSingleDigits);
+}
 
 } // namespace qv

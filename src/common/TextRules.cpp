@@ -1252,6 +1252,18 @@ std::optional<double> boxReading(QStringView text, QChar point)
     return v;
 }
 
+// Whether every "." and "," of the text is the desktop's decimal sign or its
+// grouping sign: then the desktop's own reading is what the brewer wrote.
+bool desktopSignsOnly(QStringView text)
+{
+    const Regional& r = regional();
+    for (const QChar c : text)
+        if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && c != r.decimalPoint &&
+            groupKind(c) != groupKind(r.groupSeparator))
+            return false;
+    return true;
+}
+
 std::optional<double> readBox(QStringView text, const NumberRange* range)
 {
     const std::optional<double> point = boxReading(text, QLatin1Char('.'));
@@ -1260,6 +1272,9 @@ std::optional<double> readBox(QStringView text, const NumberRange* range)
         if (range) {
             if (const std::optional<double> v = settleByRange(text, *range)) return v;
         }
+        // A sign that is neither the desktop's decimal sign nor its grouping
+        // leaves two numbers and nothing to choose between them.
+        if (!desktopSignsOnly(text)) return std::nullopt;
         const QChar dp = regional().decimalPoint;
         if (dp == QLatin1Char('.')) return point;
         if (dp == QLatin1Char(',')) return comma;
@@ -1483,6 +1498,29 @@ std::optional<QDate> parseRecordDate(QStringView text)
 QString unreadableNumberMessage(const QString& typed)
 {
     return QLatin1Char('\'') + typed + QStringLiteral("' - invalid characters, number expected");
+}
+
+namespace {
+
+// A bound of a field as a brewer reads it: a huge one in its exponent form.
+QString boundText(double bound)
+{
+    if (std::fabs(bound) < 1e15) return plainNumber(bound);
+    QString t = QString::number(bound, 'G', 2);
+    const QChar dp = regional().decimalPoint;
+    if (dp != QLatin1Char('.')) t.replace(QLatin1Char('.'), dp);
+    return t;
+}
+
+} // namespace
+
+QString numberBeyondRangeMessage(const QString& typed, double value, NumberRange range)
+{
+    if (value > range.max)
+        return QLatin1Char('\'') + typed + QStringLiteral("' - is above ") + boundText(range.max) +
+               QStringLiteral(", the most it can be");
+    return QLatin1Char('\'') + typed + QStringLiteral("' - is below ") + boundText(range.min) +
+           QStringLiteral(", the least it can be");
 }
 
 QString invalidDateMessage(const QDate& sample)

@@ -228,7 +228,11 @@ struct NumberRange { double min; double max; };
 // its value. A text that reads two ways ("1.500", "1,050") is settled by the
 // field's range when exactly one reading lies in it, else by the desktop's
 // decimal sign. A desktop with another decimal sign has its own form read
-// too. Nothing when the whole text is no number.
+// too. A text the two readings read differently, which no range settles, is
+// read by the desktop's decimal sign only where its other signs are the
+// desktop's grouping: "12,375" is 12375 where "," groups and 12.375 where it
+// is the decimal sign, and no number on a desktop where it is neither (a
+// Swiss "1'250.5"), never a guess. Nothing when the whole text is no number.
 std::optional<double> parseBoxNumber(QStringView text);
 std::optional<double> parseBoxNumber(QStringView text, NumberRange range);
 // A box's number where a window must have one: parseBoxNumber, else the
@@ -238,6 +242,10 @@ double boxValue(QStringView text);
 // in the words the imports use for such a field: "'8 lb 8' - invalid
 // characters, number expected".
 QString unreadableNumberMessage(const QString& typed);
+// The message of a box whose typed number lies beyond what its field can
+// hold, in the words the imports use: "'4e40' - is above 3.4E+38, the most
+// it can be", "'-2' - is below 0, the least it can be".
+QString numberBeyondRangeMessage(const QString& typed, double value, NumberRange range);
 
 
 // A text that may read two ways ("1.036", "1,044") settled by the range of

@@ -36,6 +36,7 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner), TypedValues(t
             [] { showHelpContext(paths::helpFilePath(), hcAddToShopLst); });
     auto* g = new QGridLayout(this);
     txtItem = new QLineEdit(QStringLiteral("Undefined"), this);
+    holdText(txtItem);
     txtItem->setMaxLength(50);
     txtQty = new QLineEdit(this);
     txtUnitCost = new QLineEdit(this);

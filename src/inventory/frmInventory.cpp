@@ -314,6 +314,7 @@ void frmInventory::buildTab(int cat)
             box->setMaxLength(fields[i].maxLength);
         else if (!fields[i].numeric)
             holdToLength(box, fields[i].maxLength);
+        if (key == QLatin1String("Comments")) holdText(box);
         const int twips = key == QLatin1String("Item") ? 2775 : key == QLatin1String("Vintage") ? 1575
                         : key == QLatin1String("Comments") ? 3000 : 855;
         box->setMinimumWidth(twipsToPixels(twips, this));

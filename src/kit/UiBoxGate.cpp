@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,28 @@ QWidget* windowOfAction(QAction* action)
     return QApplication::activeWindow();
 }
 
+// A menu the box itself opened (its context menu): its commands work on the
+// box's text.
+bool isBoxMenu(QMenu* menu)
+{
+    QWidget* w = menu;
+    while (qobject_cast<QMenu*>(w) && w->parentWidget()) w = w->parentWidget();
+    return qobject_cast<QLineEdit*>(w) != nullptr;
+}
+
+const char* const kKeepsNothing = "qvKeepsNothing";
+const char* const kCloses = "qvCloses";
+
+// A button of the window that leaves keeping nothing: its Cancel.
+bool hasCancelButton(const QWidget* window)
+{
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window && b->isVisible() && b->isEnabled() &&
+            withoutMnemonic(b->text()) == QLatin1String("Cancel"))
+            return true;
+    return false;
+}
+
 void closeMenus()
 {
     while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -138,19 +161,40 @@ protected:
         case QEvent::MouseButtonDblClick: return press(o, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(o, static_cast<QMouseEvent*>(e));
         case QEvent::Wheel: return wheel(o);
-        case QEvent::KeyPress: return menuKey(o, static_cast<QKeyEvent*>(e)) || pageKey(o, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress:
+            return escape(o, static_cast<QKeyEvent*>(e)) || menuKey(o, static_cast<QKeyEvent*>(e)) ||
+                   pageKey(o, static_cast<QKeyEvent*>(e));
         case QEvent::Close: return close(o, e);
         default: return false;
         }
     }
 
 private:
-    // True when the focused box of `window` settled: the route goes on.
+    // True when the focused box of `window` settled: the route goes on. A box
+    // that cannot read its text tells once the event has gone by.
     bool boxesRead(QWidget* window)
     {
         if (!window) return true;
         const QScopedValueRollback<bool> telling(telling_, true);
-        return settleFocusedBox(window);
+        return settleFocusedBoxAfterEvent(window);
+    }
+
+    // A route that keeps nothing passes; the text its box cannot read is dropped.
+    static bool leaves(QWidget* window)
+    {
+        if (window) dropTypedText(window);
+        return false;
+    }
+
+    // Escape in a window that leaves keeping nothing is its Cancel.
+    static bool escape(QObject* o, const QKeyEvent* e)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier || qobject_cast<QMenu*>(w))
+            return false;
+        QWidget* window = w->window();
+        if (keepsNothing(window)) dropTypedText(window);
+        return false;
     }
 
     // Whether the focus is in `w` or `w` is in the focused widget (a click
@@ -179,6 +223,7 @@ private:
         } else {
             return false;
         }
+        if (keepsNothing(o)) return leaves(window);
         if (boxesRead(window)) return false;
         e->accept();
         return true;
@@ -192,8 +237,10 @@ private:
         if (qobject_cast<QMenu*>(w)) return false;
         QWidget* actor = actingWidget(w, false);
         if (!actor || takesNoValues(actor) || withinFocus(w)) return false;
+        if (keepsNothing(actor)) return leaves(w->window());
+        const QPointer<QWidget> pressed(w);
         if (boxesRead(w->window())) return false;
-        dropped_ = w;
+        dropped_ = pressed.data();
         e->accept();
         return true;
     }
@@ -239,7 +286,7 @@ private:
     // A menu's command, as it is chosen.
     bool menuCommand(QMenu* menu, QAction* a)
     {
-        if (!isMenuCommand(menu, a)) return false;
+        if (!isMenuCommand(menu, a) || isBoxMenu(menu)) return false;
         const QPointer<QWidget> window = windowOfMenu(menu);
         if (!window) return false;
         // The menu goes first: the box tells over its own window.
@@ -251,8 +298,9 @@ private:
     {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isWindow() || qobject_cast<QMenu*>(w)) return false;
-        // Its question asks; a Yes keeps the values as its OK does.
+        // Its question asks; a Yes keeps the values as its OK does, a No leaves.
         if (holdsTypedValues(w)) return false;
+        if (keepsNothing(w)) return leaves(w);
         if (boxesRead(w)) return false;
         e->ignore();
         return true;
@@ -281,11 +329,44 @@ bool takesNoValues(const QObject* command)
     return false;
 }
 
+void leavesKeepingNothing(QObject* route) { route->setProperty(kKeepsNothing, true); }
+
+void closesItsWindow(QObject* command) { command->setProperty(kCloses, true); }
+
+bool keepsNothing(const QObject* route)
+{
+    if (!route) return false;
+    if (route->property(kKeepsNothing).toBool()) return true;
+    if (route->property(kCloses).toBool()) {
+        if (const auto* a = qobject_cast<const QAction*>(route))
+            return keepsNothing(windowOfAction(const_cast<QAction*>(a)));
+        return false;
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(route)) {
+        const QString text = withoutMnemonic(b->text());
+        // A dialog's Close does what its close does.
+        return text == QLatin1String("Cancel") ||
+               (text == QLatin1String("Close") && qobject_cast<const QDialog*>(b->window()));
+    }
+    if (const auto* w = qobject_cast<const QWidget*>(route); w && w->isWindow())
+        return qobject_cast<const QDialog*>(w) || hasCancelButton(w);
+    return false;
+}
+
 bool commandMayRun(QAction* command)
 {
     if (!command || takesNoValues(command)) return true;
     QWidget* window = windowOfAction(command);
+    if (keepsNothing(command)) {
+        if (window) dropTypedText(window);
+        return true;
+    }
     return !window || settleFocusedBox(window);
+}
+
+void runCommand(QAction* command)
+{
+    if (command && command->isEnabled() && commandMayRun(command)) command->trigger();
 }
 
 void installBoxGate()

@@ -6,6 +6,7 @@
 // whole ("0,5" becomes "0.5" on a desktop with a decimal point). A text that
 // is no number stays as typed.
 #include "common/TextRules.h"
+#include "kit/UiNumericBox.h"
 
 #include <QLineEdit>
 #include <optional>
@@ -17,7 +18,9 @@ inline std::optional<double> showBoxNumber(QLineEdit* box, std::optional<NumberR
 {
     const QString typed = box->text();
     if (trimBlanks(typed).isEmpty()) return std::nullopt;
-    const std::optional<double> v = range ? parseBoxNumber(typed, *range) : parseBoxNumber(typed);
+    // Without a range of its own, the box's rule reads it: every box of one
+    // field reads a text alike.
+    const std::optional<double> v = parseBoxNumber(typed, range.value_or(boxNumberRule(box).values()));
     if (!v) return v;
     const QChar dp = regional().decimalPoint;
     const bool otherSign = typed.contains(dp == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));

@@ -767,11 +767,41 @@ int cancelsSoFar() { return cancels; }
 
 void countCancel() { ++cancels; }
 
+namespace {
+
+// A window modal to the program holds every other window while it is up: it
+// is never out of sight, so a minimise puts it back as it was.
+class ModalInSight : public QObject {
+public:
+    explicit ModalInSight(QWidget* w) : QObject(w), window_(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != window_ || e->type() != QEvent::WindowStateChange) return false;
+        if (window_->windowModality() == Qt::NonModal || !window_->isMinimized()) return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!window_->isVisible() || !window_->isMinimized()) return;
+                window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+                window_->raise();
+                window_->activateWindow();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
                    FormOwner owner)
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)
 {
     registerForm(window, className);
+    if (window->isWindow()) new ModalInSight(window);
     // A dialog's accept or reject closes it without a close event: it has
     // closed all the same.
     if (auto* dialog = qobject_cast<QDialog*>(window))

@@ -120,14 +120,17 @@ void addCloseKey(QWidget* window, QAction* closeCommand, const std::function<voi
 {
     if (closeCommand) {
         giveStandardKey(closeCommand, QKeySequence::Close);
+        closesItsWindow(closeCommand);
         return;
     }
-    addWindowKey(window, QKeySequence::keyBindings(QKeySequence::Close), [window, close] {
+    QAction* key = addWindowKey(window, QKeySequence::keyBindings(QKeySequence::Close), [window, close] {
         if (close)
             close();
         else
             window->close();
-    })->setObjectName(QStringLiteral("actCloseKey"));
+    });
+    key->setObjectName(QStringLiteral("actCloseKey"));
+    closesItsWindow(key);
 }
 
 void onlyDefaultButtonTakesEnter(QDialog* dialog)

@@ -8,6 +8,10 @@
 #include "platform/Platform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLayout>
+#include <QSpinBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -51,7 +55,8 @@ NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent)
     // end where it is longer than the box; what the user types stays as typed.
     connect(this, &QLineEdit::textEdited, this, [this] { typing_ = true; });
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!std::exchange(typing_, false)) showStart();
+        typed_ = std::exchange(typing_, false);
+        if (!typed_) showStart();
     });
 }
 
@@ -93,45 +98,107 @@ NumericBox& NumericBox::setRange(NumberRange range)
     return *this;
 }
 
+NumericBox& NumericBox::setNumberField(NumberField field)
+{
+    field_ = field;
+    return *this;
+}
+
+NumericBox& NumericBox::setRule(const BoxNumberRule& rule)
+{
+    holdsNumber_ = true;
+    if (rule.range) range_ = rule.range;
+    if (rule.field) field_ = rule.field;
+    if (rule.length > 0) limit_ = rule.length;
+    wholeRule_ = wholeRule_ || rule.whole;
+    noSignRule_ = noSignRule_ || rule.noSign;
+    return *this;
+}
+
 bool NumericBox::holdsNumber() const
 {
     return holdsNumber_.value_or(keys_ == Keys::Number || keys_ == Keys::WholeNumber || keys_ == Keys::SignedNumber);
 }
 
+NumberRange BoxNumberRule::values() const
+{
+    const NumberRange kept = fieldRange(keptIn());
+    if (!range) return kept;
+    return {std::max(range->min, kept.min), std::min(range->max, kept.max)};
+}
+
 namespace {
 
-// The number a text gives under a box's rule: within the range where the box
-// has one, whole in a box of whole numbers, not below nothing in a box
-// without a sign; nothing otherwise.
-std::optional<double> numberByRule(const QString& typed, const BoxNumberRule& rule)
+// The digits a number's text stands for: those written, and in exponent
+// form as many more as its exponent moves the point ("4e40" stands for 41).
+// Digits, not characters: a currency sign or a grouping ("CHF 1'250.55")
+// takes none of the field.
+qsizetype digitsStoodFor(const QString& t)
 {
-    const std::optional<double> v = rule.range ? parseBoxNumber(typed, *rule.range) : parseBoxNumber(typed);
-    if (!v || (rule.whole && *v != std::trunc(*v)) || (rule.noSign && *v < 0)) return std::nullopt;
+    qsizetype exponentAt = -1;
+    for (qsizetype i = 1; i < t.size() && exponentAt < 0; ++i)
+        if ((t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E')) && t[i - 1].isDigit()) exponentAt = i;
+    const QStringView mantissa = exponentAt < 0 ? QStringView(t) : QStringView(t).first(exponentAt);
+    qsizetype n = std::count_if(mantissa.begin(), mantissa.end(), [](QChar c) { return c.isDigit(); });
+    if (exponentAt >= 0) {
+        bool ok = false;
+        const qlonglong moved = t.mid(exponentAt + 1).trimmed().toLongLong(&ok);
+        if (ok) n += static_cast<qsizetype>(std::min<qlonglong>(std::llabs(moved), 100000));
+    }
+    return n;
+}
+
+// The number a text reads as within the rule's values (nothing else of the rule).
+std::optional<double> readWithin(const QString& text, const BoxNumberRule& rule)
+{
+    const NumberRange values = rule.values();
+    const std::optional<double> v = parseBoxNumber(text, values);
+    if (!v || *v < values.min || *v > values.max) return std::nullopt;
+    return v;
+}
+
+// The number a typed text gives under the rule, its digits allowed up to
+// `digits`: within the values, whole where the rule is, not below nothing in
+// a box without a sign.
+std::optional<double> judgeTyped(const QString& typed, const BoxNumberRule& rule, qsizetype digits)
+{
+    const std::optional<double> v = readWithin(typed, rule);
+    if (!v || (rule.wholeOnly() && *v != std::trunc(*v)) || (rule.noSign && *v < 0)) return std::nullopt;
+    if (digitsStoodFor(typed) > digits) return std::nullopt;
     return v;
 }
 
 // Whether a box's text, changed since the user came in and not emptied,
-// reads as no number the box keeps: no number (within the range where the
-// box has one), a fraction in a box of whole numbers, one below nothing in a
-// box without a sign, or a text of more digits than the box takes (and than
-// it was given). Every key goes in as typed; this is where a text is judged.
+// reads as no number the box keeps: no number within its field's values, a
+// fraction in a box of whole numbers, one below nothing in a box without a
+// sign, or a text of more digits than the box takes (and than it was given).
+// Every key goes in as typed; this is where a text is judged.
 bool readsAsNoNumber(const QString& typed, const QString& entry, const BoxNumberRule& rule)
 {
     if (typed == entry || trimBlanks(typed).isEmpty()) return false;
-    // Digits, not characters: a currency sign or a grouping ("CHF 1'250.55")
-    // takes none of the field.
-    const auto digits = [](const QString& t) {
-        return std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-    };
-    if (rule.length > 0 && digits(typed) > std::max<qsizetype>(rule.length, digits(entry))) return true;
-    return !numberByRule(typed, rule);
+    return !judgeTyped(typed, rule, std::max<qsizetype>(rule.digits(), digitsStoodFor(entry)));
 }
 
 } // namespace
 
+std::optional<double> typedNumber(const QString& typed, const BoxNumberRule& rule)
+{
+    return judgeTyped(typed, rule, rule.digits());
+}
+
+QString typedNumberMessage(const QString& typed, const BoxNumberRule& rule)
+{
+    const NumberRange values = rule.values();
+    if (const std::optional<double> v = parseBoxNumber(typed, values); v && (*v < values.min || *v > values.max))
+        return numberBeyondRangeMessage(typed, *v, values);
+    return unreadableNumberMessage(typed);
+}
+
 BoxNumberRule NumericBox::numberRule() const
 {
-    return {range_, keys_ == Keys::WholeNumber, keys_ == Keys::Number || keys_ == Keys::WholeNumber, limit_};
+    BoxNumberRule rule{range_, keys_ == Keys::WholeNumber || wholeRule_,
+                       keys_ == Keys::Number || keys_ == Keys::WholeNumber || noSignRule_, limit_, field_};
+    return rule;
 }
 
 bool NumericBox::unreadable() const
@@ -147,7 +214,7 @@ bool NumericBox::settleNumber()
     // shows "1,5" with a decimal comma. A text that reads as none stays for
     // the user to correct.
     if (readsAsNoNumber(typed, entryText_, numberRule())) return false;
-    return showBoxNumber(this, range_).has_value();
+    return showBoxNumber(this, numberRule().values()).has_value();
 }
 
 namespace {
@@ -204,7 +271,8 @@ const char* const kTelling = "qvTellingUnreadable";
 void tellUnreadableNumber(QLineEdit* box)
 {
     const QPointer<QLineEdit> guard(box);
-    platform::prompt().message(unreadableNumberMessage(box->text()), MsgButtons::OK, MsgIcon::None, QString());
+    platform::prompt().message(typedNumberMessage(box->text(), boxNumberRule(box)), MsgButtons::OK, MsgIcon::None,
+                               QString());
     if (!guard || !guard->isVisible()) return;
     // A command of another window (File > Exit of the main window) found it:
     // the box's window comes forward for the correction.
@@ -216,6 +284,15 @@ void tellUnreadableNumber(QLineEdit* box)
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 bool canKeepFocus(const QLineEdit* box) { return box->isEnabled() && box->isVisible() && box->window()->isVisible(); }
+
+// A click that takes the focus out of the box onto a button that keeps
+// nothing (Cancel): the click reaches the button before the gate sees it, so
+// the box lets it go, the text it cannot read dropped (UiBoxGate.h).
+bool clickedAway(const QLineEdit* box, Qt::FocusReason reason)
+{
+    const QWidget* to = QApplication::focusWidget();
+    return reason == Qt::MouseFocusReason && to && to != box && to->window() == box->window() && keepsNothing(to);
+}
 
 // The user's move out of a box whose text reads as no number is refused: the
 // focus comes back without events (the widget it was going to never came in,
@@ -249,9 +326,16 @@ public:
     {
         setObjectName(QLatin1String(kName));
         box->installEventFilter(this);
+        // The brewer's edit comes just before the change it makes.
+        connect(box, &QLineEdit::textEdited, this, [this] { typing_ = true; });
+        connect(box, &QLineEdit::textChanged, this, [this] { typed_ = std::exchange(typing_, false); });
     }
     bool unreadable() const { return in_ && readsAsNoNumber(box_->text(), entry_, rule_); }
     const BoxNumberRule& rule() const { return rule_; }
+    bool typed() const { return typed_; }
+    const QString& entry() const { return entry_; }
+    // The program wrote the text: it is read as it stands.
+    void given() { typed_ = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -262,14 +346,35 @@ protected:
             if (!in_) entry_ = box_->text();
             in_ = true;
         } else if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e)) && unreadable()) {
-            tellUnreadableNumber(box_);
+            keepForCorrection(box_, Qt::OtherFocusReason, [this] { return unreadable(); });
+            e->accept();
             return true;
+        } else if (e->type() == QEvent::Drop) {
+            // A drop is typing: the box is entered for it and its text judged.
+            const QString before = box_->text();
+            const bool wasIn = in_;
+            QMetaObject::invokeMethod(
+                this,
+                [this, before, wasIn] {
+                    if (box_->text() == before) return;
+                    if (!wasIn) {
+                        in_ = true;
+                        entry_ = before;
+                        if (!box_->hasFocus()) box_->setFocus(Qt::OtherFocusReason);
+                    }
+                    if (unreadable()) keepForCorrection(box_, Qt::OtherFocusReason, [this] { return unreadable(); });
+                },
+                Qt::QueuedConnection);
         } else if (e->type() == QEvent::FocusOut) {
             const auto* f = static_cast<QFocusEvent*>(e);
             if (!focusMovedWithinWindow(f)) return false;
             if (unreadable() && canKeepFocus(box_)) {
-                keepForCorrection(box_, f->reason(), [this] { return unreadable(); });
-                return true;
+                if (!clickedAway(box_, f->reason())) {
+                    keepForCorrection(box_, f->reason(), [this] { return unreadable(); });
+                    return true;
+                }
+                box_->setText(entry_);
+                typed_ = false;
             }
             in_ = false;
         }
@@ -281,6 +386,8 @@ private:
     BoxNumberRule rule_;
     QString entry_;
     bool in_ = false;
+    bool typing_ = false;
+    bool typed_ = false;
 };
 
 NumberHold* holdOf(const QLineEdit* box)
@@ -288,6 +395,8 @@ NumberHold* holdOf(const QLineEdit* box)
     return static_cast<NumberHold*>(
         box->findChild<QObject*>(QLatin1String(NumberHold::kName), Qt::FindDirectChildrenOnly));
 }
+
+const char* const kTextBox = "qvTextBox";
 
 } // namespace
 
@@ -297,15 +406,13 @@ void holdNumber(QLineEdit* box, const BoxNumberRule& rule)
 {
     installBoxGate();
     if (auto* n = qobject_cast<NumericBox*>(box)) {
-        n->setHoldsNumber();
-        if (rule.range) n->setRange(*rule.range);
-        if (rule.length > 0) n->setTypingLimit(rule.length);
+        n->setRule(rule);
         return;
     }
     // A length of the box would cut a paste or a typed number to fit: the
     // rule judges the whole text instead.
     box->setMaxLength(32767);
-    new NumberHold(box, rule);
+    (new NumberHold(box, rule))->given();
 }
 
 bool boxHoldsNumber(const QLineEdit* box)
@@ -314,13 +421,36 @@ bool boxHoldsNumber(const QLineEdit* box)
     return holdOf(box) != nullptr;
 }
 
-namespace {
-
-BoxNumberRule ruleOf(const QLineEdit* box)
+BoxNumberRule boxNumberRule(const QLineEdit* box)
 {
     if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->numberRule();
     const NumberHold* hold = holdOf(box);
     return hold ? hold->rule() : BoxNumberRule{};
+}
+
+void holdText(QLineEdit* box) { box->setProperty(kTextBox, true); }
+
+bool boxHoldsText(const QLineEdit* box)
+{
+    if (box->property(kTextBox).toBool()) return true;
+    // A date box reads its text by the date rules.
+    if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->keys() == NumericBox::Keys::Date;
+    return false;
+}
+
+namespace {
+
+// Whether the box's text is the brewer's, and so counts only as the box's
+// whole rule reads it.
+bool typedText(const QLineEdit* box, QString* before = nullptr)
+{
+    if (const auto* n = qobject_cast<const NumericBox*>(box)) {
+        if (before) *before = n->textBeforeTyping();
+        return n->holdsTypedText();
+    }
+    const NumberHold* hold = holdOf(box);
+    if (before && hold) *before = hold->entry();
+    return hold && hold->typed();
 }
 
 } // namespace
@@ -329,10 +459,13 @@ std::optional<double> boxNumber(const QLineEdit* box)
 {
     const QString text = box->text();
     if (trimBlanks(text).isEmpty()) return std::nullopt;
-    // What the brewer typed has met the whole rule (whole numbers, a sign, the
-    // length) as the box was settled; a value the program wrote (a record's
-    // 72.5 in a box of whole numbers) is read as it stands, in the range.
-    return numberByRule(text, BoxNumberRule{ruleOf(box).range});
+    const BoxNumberRule rule = boxNumberRule(box);
+    QString before;
+    if (boxHoldsNumber(box) && typedText(box, &before))
+        return judgeTyped(text, rule, std::max<qsizetype>(rule.digits(), digitsStoodFor(before)));
+    // A value the program wrote (a record's 72.5 in a box of whole numbers)
+    // is read as it stands, within what its field keeps.
+    return readWithin(text, rule);
 }
 
 bool boxTextReads(const QLineEdit* box)
@@ -362,15 +495,19 @@ QLineEdit* focusedBox(const QWidget* window)
     return box;
 }
 
+bool boxUnreadable(const QLineEdit* box)
+{
+    if (const auto* n = qobject_cast<const NumericBox*>(box)) return n->holdsUnreadableText();
+    const NumberHold* hold = holdOf(box);
+    return hold && hold->unreadable();
+}
+
 } // namespace
 
 bool focusedBoxUnreadable(const QWidget* window)
 {
     QLineEdit* box = focusedBox(window);
-    if (!box) return false;
-    if (auto* n = qobject_cast<NumericBox*>(box)) return n->holdsUnreadableText();
-    const NumberHold* hold = holdOf(box);
-    return hold && hold->unreadable();
+    return box && boxUnreadable(box);
 }
 
 bool settleFocusedBox(const QWidget* window)
@@ -378,17 +515,38 @@ bool settleFocusedBox(const QWidget* window)
     QLineEdit* box = focusedBox(window);
     if (!box) return true;
     // A refused move has its message on the way: it is told once.
-    if (box->property(kTelling).toBool() && focusedBoxUnreadable(window)) {
+    if (box->property(kTelling).toBool() && boxUnreadable(box)) {
         box->selectAll();
         return false;
     }
     if (auto* n = qobject_cast<NumericBox*>(box)) return n->settleTyped();
-    const NumberHold* hold = holdOf(box);
-    if (!hold || !hold->unreadable()) return true;
+    if (!boxUnreadable(box)) return true;
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     tellUnreadableNumber(box);
     return false;
+}
+
+bool settleFocusedBoxAfterEvent(const QWidget* window)
+{
+    QLineEdit* box = focusedBox(window);
+    if (!box) return true;
+    if (!boxUnreadable(box)) return settleFocusedBox(window);
+    keepForCorrection(box, Qt::OtherFocusReason, [box] { return boxUnreadable(box); });
+    return false;
+}
+
+void dropTypedText(const QWidget* window)
+{
+    QLineEdit* box = focusedBox(window);
+    if (!box || !boxUnreadable(box)) return;
+    if (auto* n = qobject_cast<NumericBox*>(box)) {
+        n->setText(n->textBeforeTyping());
+        return;
+    }
+    NumberHold* hold = holdOf(box);
+    box->setText(hold->entry());
+    hold->given();
 }
 
 void NumericBox::keepForCorrection(Qt::FocusReason reason)
@@ -450,7 +608,13 @@ QHBoxLayout* NumericBox::withSteps()
 void NumericBox::stepBy(int direction)
 {
     if (step_ && direction != 0) {
-        const double now = val(text());
+        // A text the box cannot read steps from nothing it made up: the step waits.
+        const std::optional<double> read = boxNumber(this);
+        if (!read && !trimBlanks(text()).isEmpty()) {
+            if (holdsNumber() && unreadable()) keepForCorrection(Qt::OtherFocusReason);
+            return;
+        }
+        const double now = read.value_or(0);
         const double next = std::clamp(now + (direction > 0 ? step_->step : -step_->step), step_->minimum, step_->maximum);
         setText(shownNumber(next, step_->pattern));
     }
@@ -548,7 +712,19 @@ void NumericBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    const QString before = text();
+    const bool wasIn = editing_;
     QLineEdit::dropEvent(event);
+    if (!holdsNumber() || text() == before) return;
+    if (!wasIn) {
+        // The box is entered for the drop; what it held before is what the
+        // brewer changed.
+        editing_ = true;
+        entryText_ = before;
+        pausedText_ = text();
+        if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    }
+    if (unreadable()) keepForCorrection(Qt::OtherFocusReason);
 }
 
 void NumericBox::mouseReleaseEvent(QMouseEvent* event)
@@ -567,7 +743,7 @@ void NumericBox::keyPressEvent(QKeyEvent* event)
 {
     // Enter would take a text that reads as no number to the dialog's default button.
     if (isEnter(event) && unreadable()) {
-        tellUnreadableNumber(this);
+        keepForCorrection(Qt::OtherFocusReason);
         event->accept();
         return;
     }
@@ -598,8 +774,11 @@ void NumericBox::focusOutEvent(QFocusEvent* event)
     // A text that reads as no number is not left while the box can keep the
     // focus (one being disabled or hidden cannot: its text stays as typed).
     if (userMove(event) && unreadable() && canKeepFocus(this)) {
-        keepForCorrection(event->reason());
-        return;
+        if (!clickedAway(this, event->reason())) {
+            keepForCorrection(event->reason());
+            return;
+        }
+        setText(entryText_);
     }
     QLineEdit::focusOutEvent(event);
     if (!userMove(event)) {
@@ -618,6 +797,99 @@ void NumericBox::showStart()
 {
     // Where the text fits, the box shows it whole wherever the cursor is.
     if (!hasFocus() && fontMetrics().horizontalAdvance(text()) + 12 > width()) setCursorPosition(0);
+}
+
+namespace {
+
+// A spin box's number as its box shows it: the spin box's own text, which
+// reads back as that number in the desktop's form.
+QString spinText(const QAbstractSpinBox* spin)
+{
+    if (const auto* d = qobject_cast<const QDoubleSpinBox*>(spin)) return shownNumberWhole(d->value(), u"0.##");
+    if (const auto* i = qobject_cast<const QSpinBox*>(spin)) return QString::number(i->value());
+    return spin->text();
+}
+
+NumberRange spinRange(const QAbstractSpinBox* spin)
+{
+    if (const auto* d = qobject_cast<const QDoubleSpinBox*>(spin)) return {d->minimum(), d->maximum()};
+    if (const auto* i = qobject_cast<const QSpinBox*>(spin)) return {double(i->minimum()), double(i->maximum())};
+    return kAnyNumber;
+}
+
+void setSpinValue(QAbstractSpinBox* spin, double v)
+{
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(spin)) d->setValue(v);
+    if (auto* i = qobject_cast<QSpinBox*>(spin)) i->setValue(static_cast<int>(v));
+}
+
+} // namespace
+
+void numberBoxesForSpinBoxes(QWidget* window)
+{
+    for (QAbstractSpinBox* spin : window->findChildren<QAbstractSpinBox*>()) {
+        const bool whole = qobject_cast<QSpinBox*>(spin) != nullptr;
+        if (!whole && !qobject_cast<QDoubleSpinBox*>(spin)) continue;
+        QWidget* parent = spin->parentWidget();
+        QLayout* layout = parent ? parent->layout() : nullptr;
+        auto* box = new NumericBox(parent);
+        box->setObjectName(spin->objectName());
+        box->setKeys(spinRange(spin).min < 0 ? NumericBox::Keys::SignedNumber : NumericBox::Keys::Number)
+            .setRule({.whole = whole, .field = whole ? NumberField::Int32 : NumberField::Double})
+            .setRange(spinRange(spin))
+            .setSelectOnEntry();
+        box->setText(spinText(spin));
+        box->setEnabled(spin->isEnabled());
+        box->setToolTip(spin->toolTip());
+        // In the spin box's place, or over it where no layout of the parent
+        // holds it. The layout hands back the spin box's old item to delete.
+        QLayoutItem* old = layout ? layout->replaceWidget(spin, box) : nullptr;
+        if (!old) {
+            box->setGeometry(spin->geometry());
+            for (QWidget* w = parent; w && !old; w = w->parentWidget())
+                if (QLayout* l = w->layout()) old = l->replaceWidget(spin, box, Qt::FindChildrenRecursively);
+        }
+        delete old;
+        QWidget::setTabOrder(spin, box);
+        spin->hide();
+        spin->setFocusPolicy(Qt::NoFocus);
+        // A number the box reads goes to the spin box as it is typed, so the
+        // dialog's OK takes it; the range the dialog gives the spin box (the
+        // paper's) is the box's.
+        const QPointer<QAbstractSpinBox> guard(spin);
+        const auto handOn = [box, guard] {
+            if (!guard) return;
+            box->setRange(spinRange(guard));
+            // While the text cannot be read, the number from before the typing.
+            std::optional<double> v = boxNumber(box);
+            if (!v && !trimBlanks(box->text()).isEmpty())
+                v = parseBoxNumber(box->textBeforeTyping(), box->numberRule().values());
+            if (v) setSpinValue(guard, *v);
+        };
+        QObject::connect(box, &QLineEdit::textChanged, box, handOn);
+        QObject::connect(box, &NumericBox::left, box, [box, guard] {
+            if (guard && boxNumber(box)) box->setText(spinText(guard));
+        });
+        // The dialog's own changes (another unit, another paper) show in the box.
+        const auto show = [box, guard] {
+            if (!guard || box->hasFocus()) return;
+            box->setRange(spinRange(guard));
+            box->setText(spinText(guard));
+        };
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(spin)) QObject::connect(d, &QDoubleSpinBox::valueChanged, box, show);
+        if (auto* i = qobject_cast<QSpinBox*>(spin)) QObject::connect(i, &QSpinBox::valueChanged, box, show);
+        // Enabled with the spin box (a custom paper only).
+        struct EnabledFollows : QObject {
+            QLineEdit* box;
+            EnabledFollows(QAbstractSpinBox* s, QLineEdit* b) : QObject(b), box(b) { s->installEventFilter(this); }
+            bool eventFilter(QObject* watched, QEvent* e) override
+            {
+                if (e->type() == QEvent::EnabledChange) box->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+                return false;
+            }
+        };
+        new EnabledFollows(spin, box);
+    }
 }
 
 } // namespace qv

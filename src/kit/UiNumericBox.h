@@ -36,6 +36,7 @@
 //   at its digits; the box never grows for it.
 // Leaving or entering because another window or a pop-up came up is no move:
 // neither the leave format nor `left`/`entered` run then.
+#include "common/NumberKinds.h"
 #include "common/TextRules.h"
 
 #include <QLineEdit>
@@ -56,15 +57,39 @@ bool dateKeyFilter(int& keyAscii);
 
 class UpDown;
 
-// What a box that holds a number keeps: a number of its range, whole where
-// `whole`, not below nothing where `noSign`, of at most `length` digits (0:
-// any) where the user made it longer than that.
+// What a box that holds a number keeps, its field's rule: a number its field
+// can keep (a 4-byte or 8-byte real, a 16- or 32-bit whole number: `field`,
+// by default a 4-byte real, or a 16-bit whole number where `whole`), within
+// `range` where the quantity can be less, whole where `whole` or the field
+// is, not below nothing where `noSign`, of at most `length` digits (0: the
+// field's) where the user made it longer than that. A number in exponent
+// form counts the digits it stands for ("4e40" is 41). Every box of one
+// field reads a text alike: as parseBoxNumber reads it with the range, so a
+// separator that is neither the desktop's decimal sign nor its grouping is
+// told, never guessed.
 struct BoxNumberRule {
     std::optional<NumberRange> range = std::nullopt;
     bool whole = false;
     bool noSign = false;
     int length = 0;
+    std::optional<NumberField> field = std::nullopt;
+
+    // The field the number is kept in.
+    NumberField keptIn() const { return field.value_or(whole ? NumberField::Int16 : NumberField::Single); }
+    // The values the box takes: the range within what the field keeps.
+    NumberRange values() const;
+    // The most digits a typed number may have.
+    int digits() const { return length > 0 ? length : fieldDigits(keptIn()); }
+    bool wholeOnly() const { return whole || wholeField(keptIn()); }
 };
+
+// The number a typed text gives under a rule (the whole text, within the
+// values, whole, signed and of the length the rule says); nothing otherwise.
+std::optional<double> typedNumber(const QString& typed, const BoxNumberRule& rule);
+// What a box tells of a typed text its rule keeps no number of: no number
+// ("'1..2' - invalid characters, number expected"), or one beyond its
+// field's values ("'4e40' - is above 3.4E+38, the most it can be").
+QString typedNumberMessage(const QString& typed, const BoxNumberRule& rule);
 
 // A plain line box of a window that holds a number, given the rule of a
 // number box that holds one (below): a changed text that reads as no number
@@ -79,9 +104,22 @@ void holdNumber(QLineEdit* box, const BoxNumberRule& rule);
 // Whether the box holds a number by that rule (a NumericBox that holds one,
 // or a plain box given holdNumber).
 bool boxHoldsNumber(const QLineEdit* box);
+// The rule of a box that holds a number (a default rule for one that does not).
+BoxNumberRule boxNumberRule(const QLineEdit* box);
+// A box of the window that holds text, not a number (a name, a note, a
+// filter): declared so, so that every line box of the program is either a
+// number box or one of these (a test walks every window for it).
+void holdText(QLineEdit* box);
+// Whether the box was declared a text box, or the kit made it one (a date
+// box, a box held to a text field's length).
+bool boxHoldsText(const QLineEdit* box);
 // The number a box gives: its whole text read as one (parseBoxNumber, with
 // the box's range), never the number its text begins with; nothing for an
-// empty box or a text that reads as no number.
+// empty box or a text that reads as no number. A text the brewer typed,
+// pasted or dropped counts only as its box's whole rule reads it (a fraction
+// in a box of whole numbers, 4e40 in a 4-byte real, a text longer than the
+// field keeps give nothing); a text the program wrote is read as it stands
+// (a record's 72.5 in a box of whole numbers), within the field's values.
 std::optional<double> boxNumber(const QLineEdit* box);
 // Whether the box's text may be taken as it stands: a box that holds no
 // number, an empty one, or one whose whole text reads as a number.
@@ -99,9 +137,27 @@ bool everyBoxReads(const QList<QLineEdit*>& boxes);
 // stops there, so that nothing is saved, printed or worked out from a number
 // the brewer did not give.
 bool settleFocusedBox(const QWidget* window);
+// The same from inside an event's delivery (the kit's gate): a box that
+// cannot read its text is selected at once and tells once the event has gone
+// by, so that no message runs its loop while the event is delivered (a
+// window closed meanwhile is never touched again).
+bool settleFocusedBoxAfterEvent(const QWidget* window);
+// A route that keeps nothing (Cancel, Escape, the close of a window that
+// keeps nothing) leaves the box being typed in as it was before the typing:
+// the typed text is dropped, so that nothing can read it on the way out.
+void dropTypedText(const QWidget* window);
 // Whether the box the window's focus is in holds a number and its changed
 // text reads as none (nothing is told or settled).
 bool focusedBoxUnreadable(const QWidget* window);
+
+// A dialog of Qt's own (Page Setup) takes its numbers in spin boxes, which
+// drop the keys they do not like without a word ("12,5" became 125 where
+// "," is no decimal sign). Each spin box of the window gives way to a number
+// box in its place, of the spin box's range (a real in an 8-byte field, a
+// whole number in a 32-bit one), that hands the spin box the number it reads
+// and shows what the spin box holds; the spin box stays, hidden, for the
+// dialog's own code.
+void numberBoxesForSpinBoxes(QWidget* window);
 
 class NumericBox : public QLineEdit {
     Q_OBJECT
@@ -127,6 +183,11 @@ public:
     // The values the box's field may hold: a text that reads two ways
     // ("1.050", "1,500") is the reading inside them.
     NumericBox& setRange(NumberRange range);
+    // What the record keeps the number in (by default a 4-byte real, or a
+    // 16-bit whole number for the whole-number keys).
+    NumericBox& setNumberField(NumberField field);
+    // The whole rule at once (range, whole, sign, length, field).
+    NumericBox& setRule(const BoxNumberRule& rule);
     bool holdsNumber() const;
     const std::optional<NumberRange>& range() const { return range_; }
     // What the box keeps: its range, whole numbers or not, a sign or not, its length.
@@ -161,6 +222,10 @@ public:
     bool settleTyped();
     // Whether the box holds a number and the text the brewer changed reads as none.
     bool holdsUnreadableText() const { return unreadable(); }
+    // Whether the text is the brewer's (typed, pasted or dropped), not the program's.
+    bool holdsTypedText() const { return typed_; }
+    // The text the box held before the brewer's typing.
+    const QString& textBeforeTyping() const { return entryText_; }
     // One step up (+1) or down (-1), as a click on the arrows does.
     void stepBy(int direction);
 
@@ -176,6 +241,7 @@ protected:
     // A paste from the menu, a drop or the middle button passes the typing
     // limit as a key does: whole, or not at all with a beep.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A drop is typing: judged as typing is, the box entered for it.
     void dropEvent(QDropEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -202,7 +268,11 @@ private:
     int limit_ = 0;
     std::optional<bool> holdsNumber_;
     std::optional<NumberRange> range_;
+    std::optional<NumberField> field_;
+    bool wholeRule_ = false;
+    bool noSignRule_ = false;
     bool editing_ = false; // the user came in and has not left yet
+    bool typed_ = false;   // the text is the brewer's
     QString entryText_;
     QString pausedText_; // the text when another window or a pop-up took the focus
     bool selectOnEntry_ = false;

@@ -1,4 +1,5 @@
 #include "kit/UiTextLength.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiForm.h"
 #include "platform/Platform.h"
 
@@ -96,6 +97,8 @@ int storedLength(const QString& text, int lineBreak)
 void holdToLength(QLineEdit* box, int characters)
 {
     if (!box) return;
+    // A box of a text field: its text is never read as a number.
+    holdText(box);
     // The validator decides: a length limit of the box would cut a paste to fit.
     box->setMaxLength(32767);
     box->setValidator(new LengthValidator(characters, box));

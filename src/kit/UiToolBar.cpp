@@ -35,7 +35,7 @@ QAction* addToolButton(QToolBar* bar, const QString& key, const QIcon& icon, con
 
 void clickToolButton(const QMap<QString, QAction*>& buttons, const QString& key)
 {
-    if (QAction* a = buttons.value(key)) a->trigger();
+    if (QAction* a = buttons.value(key)) runCommand(a);
 }
 
 } // namespace qv

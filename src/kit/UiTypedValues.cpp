@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -33,8 +32,17 @@ protected:
         if (watched != dialog_) return false;
         if (e->type() == QEvent::Show && !connected_) connectBoxes();
         if (e->type() == QEvent::Close && !settling_) {
-            const QScopedValueRollback<bool> settling(settling_, true);
-            if (!settleTypedValues(dialog_)) {
+            const QPointer<TypingWatch> self(this);
+            settling_ = true;
+            const bool closes = settleTypedValues(dialog_);
+            // The dialog (and this watch with it) gone while its question or
+            // its box told: the close has nothing left to reach.
+            if (!self) {
+                e->ignore();
+                return true;
+            }
+            settling_ = false;
+            if (!closes) {
                 e->ignore();
                 return true;
             }
@@ -101,6 +109,8 @@ KeepAnswer askToKeepTypedValues(QDialog* dialog, TypedValues* values)
         values->keepTypedValues();
         if (!guard || !guard->isVisible()) return KeepAnswer::Kept;
     }
+    // Gone while its box told: nothing of it is left to keep or to show.
+    if (!guard) return KeepAnswer::Kept;
     countCancel();
     guard->raise();
     guard->activateWindow();

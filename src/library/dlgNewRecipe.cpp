@@ -6,6 +6,7 @@
 #include "kit/UiForm.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "common/AppPaths.h"
+#include "common/AppState.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryModel.h"
@@ -98,6 +99,9 @@ dlgNewRecipe::dlgNewRecipe()
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(this, &QDialog::rejected, this, [this] {
+        if (cameFrom_ && !appClosing) showActivated(cameFrom_);
+    });
     // However it closes (OK, Cancel, Escape, the title bar, the program's
     // end), the kit unloads and deletes it: the next request starts a fresh
     // dialog.
@@ -115,6 +119,8 @@ void dlgNewRecipe::setStyle(const QString& styleName, double color, int stylePos
     targetColor = color;
     stylePosition_ = stylePosition;
 }
+
+void dlgNewRecipe::setCameFrom(QWidget* window) { cameFrom_ = window; }
 
 void dlgNewRecipe::showModeless()
 {

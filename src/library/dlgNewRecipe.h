@@ -6,6 +6,7 @@
 #include "kit/UiForm.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 
 class QLabel;
@@ -31,6 +32,9 @@ public:
     void setStyle(const QString& styleName, double color, int stylePosition = -1);
     // Shows it modeless (an open one comes forward with the new style).
     void showModeless();
+    // The window the dialog was asked from, which stepped aside for it: a
+    // Cancel (Escape, the title bar's close) brings it back as it was.
+    void setCameFrom(QWidget* window);
 
     // The middle of the style's colour range; it alone picks the grain bill.
     double targetColor = 0;
@@ -52,6 +56,7 @@ private:
 
     FormLife life_;
     int stylePosition_ = -1;
+    QPointer<QWidget> cameFrom_;
 };
 
 } // namespace qv

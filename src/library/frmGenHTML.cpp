@@ -1,4 +1,5 @@
 #include "kit/UiForm.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "library/frmGenHTML.h"
 #include "services/ShowHelp.h"
@@ -83,10 +84,12 @@ void frmGenHTML::buildControls()
 {
     chkTag = check(QStringLiteral("HREF Tag"), this, "chkTag");
     txtTag = new QLineEdit(this);
+    holdText(txtTag);
 
     auto [fraBefore, before] = groupRow(QStringLiteral("Insert from File Before the Generated HTML..."), this);
     chkBefore = check(QStringLiteral("Before Recipe Title"), fraBefore, "chkBefore");
     txtBefore = new QLineEdit(fraBefore);
+    holdText(txtBefore);
     cmdBefore = new QPushButton(QStringLiteral("Browse"), fraBefore);
 
     auto [fraTitle, title] = groupGrid(QStringLiteral("Control Recipe Title"), this);
@@ -94,6 +97,7 @@ void frmGenHTML::buildControls()
                          fraTitle);
     chkAddTitle = check(QStringLiteral("Add Text to Title"), fraTitle, "chkAddTitle");
     txtAddTitle = new QLineEdit(fraTitle);
+    holdText(txtAddTitle);
     cboAddTitle =
         chooseOnly(QStringLiteral("cboAddTitle"), {QStringLiteral("Before Title"), QStringLiteral("After Title")}, fraTitle);
 
@@ -101,11 +105,13 @@ void frmGenHTML::buildControls()
     chkDownload = check(QStringLiteral("Include \"Click here to Download\" code"), fraDownload, "chkDownload");
     lblFTP = new QLabel(QStringLiteral("FTP Directory"), fraDownload);
     txtFTP = new QLineEdit(fraDownload);
+    holdText(txtFTP);
     chkCosts = check(QStringLiteral("Include Recipe Cost"), fraDownload, "chkCosts");
 
     auto [fraAfter, after] = groupGrid(QStringLiteral("Insert from File After the Generated HTML..."), this);
     chkAfter = check(QStringLiteral("After Recipe"), fraAfter, "chkAfter");
     txtAfter = new QLineEdit(fraAfter);
+    holdText(txtAfter);
     cmdAfter = new QPushButton(QStringLiteral("Browse"), fraAfter);
     chkReturn = check(QStringLiteral("Include \"Return to Top of Recipe\" at Bottom"), fraAfter, "chkReturn");
 

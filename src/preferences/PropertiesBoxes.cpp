@@ -149,11 +149,23 @@ const PropertiesBox* findPropertiesBox(QStringView control)
     return nullptr;
 }
 
+namespace {
+
+// A number through a box's pattern. A cost keeps every digit its field keeps
+// (a cost below a cent is never shown, and so stored, as $0.00).
+QString shownByPattern(double value, const char* pattern)
+{
+    if (QLatin1String(pattern) == QLatin1String("Currency")) return shownUnitCost(UnitCost(value));
+    return shownNumber(value, QString::fromLatin1(pattern));
+}
+
+} // namespace
+
 QString boxLoadText(const PropertiesBox& box, const Preferences& p)
 {
     switch (box.load) {
     case L::Trimmed: return trimBlanks(p.*box.text);
-    case L::Pattern: return shownNumber(p.*box.real, QString::fromLatin1(box.loadPattern));
+    case L::Pattern: return shownByPattern(p.*box.real, box.loadPattern);
     case L::PatternPercent: return shownNumber(p.*box.real * 100.0, QString::fromLatin1(box.loadPattern));
     case L::PlainNumber: return plainNumber(p.*box.real);
     case L::PlainPercent: return plainNumber(p.*box.real * 100.0);
@@ -167,7 +179,7 @@ QString boxLeaveText(const PropertiesBox& box, const QString& text)
     if (!box.leavePattern) return text;
     const std::optional<double> v = parseBoxNumber(text);
     if (!v) return text;
-    return shownNumber(*v, QString::fromLatin1(box.leavePattern));
+    return shownByPattern(*v, box.leavePattern);
 }
 
 QString boxProblem(const PropertiesBox& box, const QString& text)

@@ -167,6 +167,16 @@ NumericBox* frmProperties::makeBox(const QString& control, QWidget* parent)
             .setTypingLimit(info->maxLength)
             .setSelectOnEntry(info->selectOnFocus);
         if (info->leavePattern) e->setLeaveFormat([info](const QString& now) { return boxLeaveText(*info, now); });
+        // A number box takes what its field keeps: a cost every digit of an
+        // 8-byte real (eight decimals too), whatever its width; a whole
+        // number no fraction and nothing past 16 bits.
+        const bool money = info->leavePattern && QLatin1String(info->leavePattern) == QLatin1String("Currency");
+        if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent)
+            e->setRule({.length = money ? fieldDigits(NumberField::Double) : 0, .field = NumberField::Double});
+        else if (info->store == BoxStore::WholeNumber)
+            e->setRule({.whole = true, .field = NumberField::Int16});
+        else
+            holdText(e);
         // Number boxes are as wide as what they show; text boxes take the room there is.
         if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent ||
             info->store == BoxStore::WholeNumber) {

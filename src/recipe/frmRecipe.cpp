@@ -215,7 +215,7 @@ void frmRecipe::buildToolBar()
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 24);
     // A button runs its menu command, so that a command the menu has disabled
     // does nothing here either.
-    const auto command = [](QAction* menuCommand) { return [menuCommand] { menuCommand->trigger(); }; };
+    const auto command = [](QAction* menuCommand) { return [menuCommand] { runCommand(menuCommand); }; };
     // In button order; a button without a key is a separator.
     const struct {
         const char* key;
@@ -287,6 +287,7 @@ void frmRecipe::buildControls()
     // Title and style; volumes.
     fraTitle = new QGroupBox(QStringLiteral("Title and Style"), central);
     txtRecipeTitle = new QLineEdit(QStringLiteral("Recipe Title"), fraTitle);
+    holdText(txtRecipeTitle);
     // The recipe file keeps 60 characters of a name; a shorter box would cut
     // a longer name it is shown, and the next save would store it cut.
     holdToLength(txtRecipeTitle, RecipeDocument::kTitleLength);
@@ -432,12 +433,14 @@ void frmRecipe::buildControls()
     // The recipe keeps the quantity and the cost whole: their boxes take every
     // digit of them, and tell a longer text.
     txtQty = numberBox(fraEdits, typedAmountLength(kDoubleDigits), 56);
+    txtQty->setNumberField(NumberField::Double);
     udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
     // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €"),
     // and thousands. A longer cost shows its start.
     txtCost = numberBox(fraEdits, typedAmountLength(kDoubleDigits), 80);
+    txtCost->setNumberField(NumberField::Double);
     txtCost->setWidthForTexts({shownUnitCost(0.0000035), shownUnitCost(99999.99)});
     udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);

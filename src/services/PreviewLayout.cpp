@@ -1,4 +1,5 @@
 #include "services/PreviewLayout.h"
+#include "common/NumberKinds.h"
 #include "common/TextRules.h"
 
 #include <algorithm>
@@ -40,9 +41,13 @@ ReportPage reportPageOn(const PrinterPage& paper)
     return page;
 }
 
-int zoomNumber(QStringView text)
+std::optional<int> zoomNumber(QStringView text)
 {
-    return clampedInt(std::floor(val(text)), -1000000, 1000000);
+    QStringView t = QStringView(text).trimmed();
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    const std::optional<double> v = parseBoxNumber(t, kInt32Range);
+    if (!v || std::fabs(*v) > 1000000) return std::nullopt;
+    return static_cast<int>(std::floor(*v));
 }
 
 QString zoomText(double factor) { return shownNumber(factor, u"0%"); }

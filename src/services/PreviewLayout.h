@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The print preview's arithmetic: zoom texts and scroll ranges, in twips.
 #include <QString>
 #include <QStringView>
@@ -45,8 +46,11 @@ struct ReportPage {
 };
 ReportPage reportPageOn(const PrinterPage& paper);
 
-// The whole number at the start of a zoom text ("75%" -> 75, "Page Width" -> 0).
-int zoomNumber(QStringView text);
+// The zoom a text gives: the whole text a number as a box reads it, a "%"
+// after it allowed, its whole part ("75%" -> 75, "9.9" -> 9); nothing for a
+// text that is no such number ("Page Width", "75x": never the number it
+// begins with).
+std::optional<int> zoomNumber(QStringView text);
 // A zoom as the box shows it: 0.75 -> "75%".
 QString zoomText(double factor);
 // The zoom that fits paperInches into a view port side of viewPortTwips,

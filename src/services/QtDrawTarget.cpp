@@ -1,4 +1,5 @@
 #include "services/QtDrawTarget.h"
+#include "kit/UiNumericBox.h"
 
 #include "common/AppInfo.h"
 #include "common/SettingsKeys.h"
@@ -135,6 +136,8 @@ bool runPageSetupDialog(QPrinter& printer, const QString& title, QWidget* parent
     if (pageSetupOverride()) return pageSetupOverride()(printer, title);
     QPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     dialog.setWindowTitle(title);
+    // Its margins are number boxes of the program's: "12,5" is 12.5 or told.
+    numberBoxesForSpinBoxes(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,4 +1,5 @@
 #include "services/frmFind.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiForm.h"
@@ -61,6 +62,7 @@ frmFind::frmFind()
 
     Label1 = new QLabel(QStringLiteral("Find What:"), this);
     txtFind = new QLineEdit(this);
+    holdText(txtFind);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setMaxLength(kMaxFindTextLength);
     txtFind->setMinimumWidth(twipsToPixels(3255));

@@ -1,4 +1,5 @@
 #include "services/frmPreview.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Printing.h"
@@ -265,6 +266,7 @@ void frmPreview::buildControls()
     toolButton(QStringLiteral("Next"))->setEnabled(false);
     // The page number stands between the page buttons, the zoom before Close.
     txtPageNum = new QLineEdit(this);
+    holdText(txtPageNum);
     txtPageNum->setReadOnly(true);
     txtPageNum->setAlignment(Qt::AlignCenter);
     txtPageNum->setFixedWidth(txtPageNum->fontMetrics().horizontalAdvance(QStringLiteral("Page 99 of 99")) + 6);
@@ -272,6 +274,8 @@ void frmPreview::buildControls()
     tbToolBar->insertWidget(toolButton(QStringLiteral("Next")), txtPageNum);
     cboViewSize = new QComboBox(this);
     cboViewSize->setEditable(true);
+    // A zoom's name or its percentage, read whole (zoomNumber) when applied.
+    holdText(cboViewSize->lineEdit());
     cboViewSize->setInsertPolicy(QComboBox::NoInsert);
     cboViewSize->addItems({kPageWidth, kWholePage, QStringLiteral("150%"), QStringLiteral("100%"),
                            QStringLiteral("75%"), QStringLiteral("50%")});
@@ -554,7 +558,8 @@ void frmPreview::zoomError(int errNumber)
 void frmPreview::cboViewSize_Click()
 {
     const QString text = cboViewSize->currentText();
-    if (zoomNumber(text) == zoomPercent_) {
+    // A name ("Page Width") counts as no zoom here, as it always has.
+    if (zoomNumber(text).value_or(0) == zoomPercent_) {
         cboViewSize->setEditText(zoomText(zoomPercent_ / 100.0));
         return;
     }
@@ -605,11 +610,21 @@ bool frmPreview::chooseZoom(const QString& text)
         viewMode_ = 0;
     } else if (text == kWholePage) {
         cboViewSize->setEditText(fitZoomText(viewHeight, ph));
-        pageLeft_ = toInt16((viewWidth - printerPage_.widthTwips() * zoomNumber(cboViewSize->currentText()) / 100.0) / 2);
+        pageLeft_ = toInt16(
+            (viewWidth - printerPage_.widthTwips() * zoomNumber(cboViewSize->currentText()).value_or(0) / 100.0) / 2);
         pageTop_ = 250;
         viewMode_ = 1;
     } else {
-        const int p = zoomNumber(text);
+        const std::optional<int> read = zoomNumber(text);
+        if (!read) {
+            // A zoom is the whole text, never the number it begins with.
+            platform::prompt().message(unreadableNumberMessage(text), MsgButtons::OK, MsgIcon::None, QString());
+            cboViewSize->setEditText(zoomText(zoomPercent_ / 100.0));
+            cboViewSize->setFocus(Qt::OtherFocusReason);
+            cboViewSize->lineEdit()->selectAll();
+            return false;
+        }
+        const int p = *read;
         if (p < 10 || p > 150) {
             platform::prompt().message(QStringLiteral("Scaling Factor Must be Between 10% - 150%"), MsgButtons::OK,
                                        MsgIcon::None, QString());
@@ -622,7 +637,7 @@ bool frmPreview::chooseZoom(const QString& text)
         viewMode_ = 2;
     }
 
-    const int zoom = zoomNumber(cboViewSize->currentText());
+    const int zoom = zoomNumber(cboViewSize->currentText()).value_or(0);
     if (fitsInt16(zoom)) zoomPercent_ = static_cast<int16_t>(zoom);
     else zoomError(6);
     return true;

@@ -27,6 +27,7 @@
 #include "services/ShowHelp.h"
 #include "styles/BeerStyles.h"
 #include "styles/StyleLinks.h"
+#include "styles/frmBeerStyles.h"
 
 namespace qv {
 
@@ -51,6 +52,8 @@ void connectStyles()
     styleLinks.newRecipeFromStyle = [](const NewRecipeFromStyle& n) {
         dlgNewRecipe* dlg = dlgNewRecipe::instance();
         dlg->setStyle(n.styleName, n.targetColor, n.stylePosition);
+        // The style browser steps aside for it; a Cancel brings it back.
+        dlg->setCameFrom(findForm<frmBeerStyles>());
         dlg->showModeless();
     };
 }

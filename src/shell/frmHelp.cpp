@@ -1,4 +1,5 @@
 #include "shell/frmHelp.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
@@ -174,6 +175,7 @@ bool frmHelp::openHelpFile(const QString& helpFile)
     il->setContentsMargins(4, 4, 4, 4);
     il->addWidget(new QLabel(QStringLiteral("&Look for:"), indexTab_));
     txtIndexFilter_ = new QLineEdit(indexTab_);
+    holdText(txtIndexFilter_);
     static_cast<QLabel*>(il->itemAt(0)->widget())->setBuddy(txtIndexFilter_);
     il->addWidget(txtIndexFilter_);
     QHelpIndexWidget* index = engine_->indexWidget();

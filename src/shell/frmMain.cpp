@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiLayout.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiShowWindow.h"
@@ -194,7 +195,7 @@ void frmMain::buildToolBar()
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
         QAction* a = addToolButton(tbToolBar, key, art::toolIcon(key), QString::fromLatin1(b.tip), toolButtons,
-                                   [command = b.command] { command->trigger(); }, QString::fromLatin1(b.caption));
+                                   [command = b.command] { runCommand(command); }, QString::fromLatin1(b.caption));
         // A button is usable exactly when the command it stands for is.
         a->setEnabled(b.command->isEnabled());
         connect(b.command, &QAction::changed, a, [a, command = b.command] { a->setEnabled(command->isEnabled()); });
@@ -285,6 +286,7 @@ void frmMain::buildBrowser()
     searchLayout->setContentsMargins(2, 2, 2, 4);
     Label1 = new QLabel(QStringLiteral("Enter search phrase:"), picSearch);
     txtSearch = new QLineEdit(picSearch);
+    holdText(txtSearch);
     txtSearch->installEventFilter(this);
     cmdSearch = new QPushButton(QStringLiteral("Search..."), picSearch);
     cmdClear = new QPushButton(QStringLiteral("Clear"), picSearch);

@@ -8,6 +8,8 @@
 #include "support/WindowControls.h"
 
 #include <QPointer>
+#include <cmath>
+#include <limits>
 #include <QTest>
 
 namespace qv::test {
@@ -17,6 +19,7 @@ class BatchLogBoxesTest : public BatchLogTest {};
 
 TEST_F(BatchLogBoxesTest, EachBoxShowsWhatTheLogStoresOnEveryDesktop)
 {
+    const double kTold = std::numeric_limits<double>::quiet_NaN();
     // Per desktop: en_US, de_DE, de_CH, fr_FR.
     const struct {
         const char* name;
@@ -34,10 +37,12 @@ TEST_F(BatchLogBoxesTest, EachBoxShowsWhatTheLogStoresOnEveryDesktop)
          [](const BatchLogRec& r) { return r.containerCapacity[1]; }},
         {"sparge volume ,8", &frmBatchLog::txtSpargeVol, -1, ",8", {0.8, 0.8, 0.8, 0.8},
          [](const BatchLogRec& r) { return r.spargeVolume; }},
-        // Read two ways, no range: the desktop's decimal sign decides.
-        {"fermentation volume 1.500", &frmBatchLog::txtFinalVol, -1, "1.500", {1.5, 1500, 1.5, 1500},
+        // Read two ways, no range: the desktop's decimal sign decides where
+        // the other sign is the desktop's grouping; where it is neither (the
+        // French ".", the Swiss ",") the box tells (told: NaN), never guesses.
+        {"fermentation volume 1.500", &frmBatchLog::txtFinalVol, -1, "1.500", {1.5, 1500, 1.5, kTold},
          [](const BatchLogRec& r) { return r.fermentVolume; }},
-        {"boil volume 1,500", &frmBatchLog::txtInitVol, -1, "1,500", {1500, 1.5, 1500, 1.5},
+        {"boil volume 1,500", &frmBatchLog::txtInitVol, -1, "1,500", {1500, 1.5, kTold, 1.5},
          [](const BatchLogRec& r) { return r.initialBoilVolume; }},
         // A gravity is a gravity on every desktop.
         {"mash gravity 1.050", &frmBatchLog::txtMashGravity, -1, "1.050", {1.05, 1.05, 1.05, 1.05},
@@ -62,6 +67,14 @@ TEST_F(BatchLogBoxesTest, EachBoxShowsWhatTheLogStoresOnEveryDesktop)
         QHash<const char*, QString> shown;
         for (const auto& c : cases) {
             QLineEdit* box = c.box ? f->*c.box : f->txtCapacity[static_cast<size_t>(c.index)];
+            if (std::isnan(c.value[d])) {
+                typeAndLeave(box, QString::fromLatin1(c.typed));
+                EXPECT_EQ(prompt.shown.size(), 1) << c.name;
+                EXPECT_TRUE(box->hasFocus()) << c.name << ": kept to correct";
+                prompt.shown.clear();
+                box->clear();
+                continue;
+            }
             typeAndLeave(box, QString::fromLatin1(c.typed));
             shown.insert(c.name, box->text());
             EXPECT_EQ(boxValue(box->text()), c.value[d]) << c.name << ": shows " << box->text().toStdString();
@@ -74,6 +87,7 @@ TEST_F(BatchLogBoxesTest, EachBoxShowsWhatTheLogStoresOnEveryDesktop)
         BatchLogRec back;
         ASSERT_TRUE(readBatchLogRecord(batchLog().recordNumber(), back));
         for (const auto& c : cases) {
+            if (std::isnan(c.value[d])) continue;
             EXPECT_EQ(c.stored(back), c.value[d]) << c.name;
             EXPECT_EQ(val(shown.value(c.name)), c.value[d]) << c.name << ": what the box shows is what is stored";
         }

@@ -446,13 +446,17 @@ TEST_F(TextRulesTest, ABoxSettlesATextThatReadsTwoWays)
 {
     const std::optional<NumberRange> none;
     const NumberRange gravity{0.95, 1.3}, weight{0, 999};
+    const double kTold = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* text;
         std::optional<NumberRange> range;
         double us, de, ch, fr; // en_US, de_DE, de_CH, fr_FR
     } cases[] = {
-        {"1.500", none, 1.5, 1500, 1.5, 1500},
-        {"1,500", none, 1500, 1.5, 1500, 1.5},
+        // A sign that is neither the desktop's decimal sign nor its grouping
+        // (the Swiss ",", the French ".") leaves two numbers: no number (told).
+        {"1.500", none, 1.5, 1500, 1.5, kTold},
+        {"1,500", none, 1500, 1.5, kTold, 1.5},
+        {"12,375", none, 12375, 12.375, kTold, 12.375},
         {"1.500", weight, 1.5, 1.5, 1.5, 1.5},
         {"1.050", gravity, 1.05, 1.05, 1.05, 1.05},
         {"1,050", gravity, 1.05, 1.05, 1.05, 1.05},
@@ -471,7 +475,9 @@ TEST_F(TextRulesTest, ABoxSettlesATextThatReadsTwoWays)
             test::useRegional(test::kTravelDesktops[d]);
             const QString text = QString::fromUtf8(c.text);
             const std::optional<double> v = c.range ? parseBoxNumber(text, *c.range) : parseBoxNumber(text);
-            EXPECT_EQ(v, expected[d]) << c.text << " on " << test::kTravelDesktops[d];
+            const std::optional<double> want =
+                std::isnan(expected[d]) ? std::nullopt : std::optional<double>(expected[d]);
+            EXPECT_EQ(v, want) << c.text << " on " << test::kTravelDesktops[d];
         }
     }
     setRegional(Regional::usEnglish());

@@ -545,6 +545,8 @@ TEST_F(QvTest, APlainBoxHeldToANumberTellsAndKeepsItsText)
     plain->selectAll();
     QTest::keyClicks(plain, QStringLiteral("2,5 kg"));
     QTest::keyClick(plain, Qt::Key_Return);
+    // Told once the key has gone by.
+    QApplication::processEvents();
     EXPECT_EQ(accepted, 0);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, "'2,5 kg' - invalid characters, number expected");

@@ -311,6 +311,40 @@ TEST_F(PropertiesDialogTest, ATypedNumberIsTakenWholeOrToldAndKept)
     }
 }
 
+// A cost takes every digit its 8-byte field keeps: eight decimals reach the
+// setting whole; a whole number takes no fraction and nothing past 16 bits.
+TEST_F(PropertiesDialogTest, ABoxTakesWhatItsFieldKeeps)
+{
+    open();
+    QApplication::setActiveWindow(dlg.get());
+    page(pgRecipeDefaults);
+    QLineEdit* cost = edit("txtMaltDef(2)");
+    cost->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    cost->selectAll();
+    typeText(cost, QStringLiteral("0.00000001"));
+    prompt.shown.clear();
+    QTest::keyClick(cost, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(cost->hasFocus());
+    dlg->cmdApply_Click();
+    EXPECT_DOUBLE_EQ(defaultSettings.MaltCost, 0.00000001);
+    for (const char* typed : {"4e40", "1234567890123456789012"}) {
+        SCOPED_TRACE(typed);
+        cost->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        cost->selectAll();
+        typeText(cost, QLatin1String(typed));
+        prompt.shown.clear();
+        QTest::keyClick(cost, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(prompt.shown.size(), 1);
+        EXPECT_TRUE(cost->hasFocus());
+        cost->setText(QStringLiteral("1"));
+    }
+}
+
 TEST_F(PropertiesDialogTest, AListWithoutASelectionKeepsItsField)
 {
     defaultSettings.MaltUnits = 9; // outside the list

@@ -260,12 +260,15 @@ TEST_F(PreviewTest, ZoomOutsideItsLimitsIsRefused)
     p->printReport(reportBeerStyles, 0);
     chooseZoom(p, QStringLiteral("100%"));
     const int calls = longReport.calls;
-    for (const char* typed : {"200", "9%", "abc"}) {
+    for (const char* typed : {"200", "9%", "abc", "120x"}) {
         SCOPED_TRACE(typed);
         prompt.shown.clear();
         chooseZoom(p, QString::fromLatin1(typed));
         ASSERT_EQ(prompt.shown.size(), 1);
-        EXPECT_EQ(prompt.last().text, QStringLiteral("Scaling Factor Must be Between 10% - 150%"));
+        // A text that is no zoom is told as a box tells it, never read by its start.
+        const bool number = QByteArray(typed).back() != 'c' && QByteArray(typed).back() != 'x';
+        EXPECT_EQ(prompt.last().text, number ? QStringLiteral("Scaling Factor Must be Between 10% - 150%")
+                                             : unreadableNumberMessage(QString::fromLatin1(typed)));
         EXPECT_EQ(p->cboViewSize->currentText(), QStringLiteral("100%"));
         EXPECT_EQ(p->zoomPercent(), 100);
         EXPECT_EQ(longReport.calls, calls);

@@ -769,9 +769,13 @@ TEST(PreviewLayout, ZoomTextsAndScrollRanges)
     EXPECT_EQ(fitZoomText(9000, 8.5), QStringLiteral("69%"));
     EXPECT_EQ(fitZoomText(12740, 8.5), QStringLiteral("100%"));
     EXPECT_EQ(zoomNumber(u"75%"), 75);
-    EXPECT_EQ(zoomNumber(u"Page Width"), 0);
+    EXPECT_EQ(zoomNumber(u"Page Width"), std::nullopt);
     EXPECT_EQ(zoomNumber(u"9.9"), 9);
     EXPECT_EQ(zoomNumber(u" 120 %"), 120);
+    // The whole text, never the number it begins with.
+    EXPECT_EQ(zoomNumber(u"75x"), std::nullopt);
+    EXPECT_EQ(zoomNumber(u"7 5"), std::nullopt);
+    EXPECT_EQ(zoomNumber(u"4e40"), std::nullopt);
     EXPECT_EQ(zoomText(1.5), QStringLiteral("150%"));
 
     const ScrollRange h = scrollRange(12240, 9000, 1);
