@@ -203,7 +203,6 @@ void frmHopsUtilization::buildControls()
     txtEdit->setKeys(NumericBox::Keys::Number).setRightAligned(false);
     txtEdit->hide();
     txtEdit->installEventFilter(this);
-    holdNumber(txtEdit, {.noSign = true});
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -248,7 +248,9 @@ TEST_F(DocumentNumbersTest, WhileABoxCannotReadItsTextTheDocumentsAndFiguresKeep
 // window reads or stores the same document, a window's own question is
 // answered Yes, or the program runs a command itself: nothing is stored or
 // shown from a part of the text; where a save is asked for, the brewer is
-// told first, once, and the text stays selected to correct.
+// told first, once, and the text stays selected to correct. Escape keeps
+// nothing of the text: a window that asks as it goes asks about the values
+// it holds, those from before the typing.
 TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNoPartOfAText)
 {
     struct Route {
@@ -259,6 +261,7 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
         int told;                                // messages: the box's (and the question before it)
         std::function<QStringList()> stored;     // what the route stores or shows
         bool takenBefore = false;                // a save taken once before the typing: its files stand
+        bool leaves = false;                     // a leave (Escape): the text is dropped, the window asks and goes
     };
     const auto named = [](const char* n) {
         return [n](QWidget* w) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
@@ -292,16 +295,18 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
          [](QWidget* w) { static_cast<frmBatchLog*>(w)->mnuFileSave_Click(); }, 1,
          [] { return QStringList{number(batchLog().mashRows().cellNumber(0, 0))}; }},
         {"Water Treatment's question answered Yes", "frmWaterTreatment", named("txtTsp1"),
-         [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }, 2,
+         [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }, 1,
          [] {
              QStringList q;
              for (int row = 0; row <= currentRecipe().grid().lastRow(); ++row)
                  q << currentRecipe().grid().rowAt(row).cells[colName] << number(currentRecipe().grid().rowAt(row).values[colQuantity]);
              return q;
-         }},
+         },
+         false, true},
         {"Mash Information's question answered Yes", "frmMash", named("txtTime"),
-         [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }, 2,
-         [] { return QStringList{number(currentRecipe().recipe().mashTime[0]), number(currentRecipe().recipe().mashTemp[0])}; }},
+         [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }, 1,
+         [] { return QStringList{number(currentRecipe().recipe().mashTime[0]), number(currentRecipe().recipe().mashTemp[0])}; },
+         false, true},
     };
     std::map<std::string, std::function<QWidget*()>> opens;
     for (const auto& [name, open] : documentWindows()) opens[name] = open;
@@ -344,8 +349,12 @@ TEST_F(DocumentNumbersTest, OtherWindowsQuestionsAndTheProgramsOwnCommandsTakeNo
             EXPECT_TRUE(documentNumbers() == numbers) << differences(documentNumbers(), numbers);
             EXPECT_TRUE(filesUnder(programDir()) == files) << "a file changed";
             EXPECT_EQ(prompt.shown.size(), route.told) << prompt.texts().join(QStringLiteral("; ")).toStdString();
-            if (route.told > 0 && !prompt.shown.isEmpty()) {
-                EXPECT_EQ(prompt.last().text, unreadableNumberMessage(text));
+            if (route.leaves) {
+                // Escape keeps nothing of the text: the window asks about the
+                // values it holds, and Yes stores those from before the typing.
+                EXPECT_FALSE(w && w->isVisible()) << "the window leaves";
+            } else if (route.told > 0 && !prompt.shown.isEmpty()) {
+                EXPECT_EQ(prompt.last().text, typedNumberMessage(text, boxNumberRule(box)));
                 EXPECT_TRUE(w && w->isVisible()) << "the window stays for the correction";
                 if (w) {
                     EXPECT_EQ(box->text(), text);
@@ -386,7 +395,7 @@ TEST_F(DocumentNumbersTest, TheHopsTablesCellEditorTellsAndStoresNothing)
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_EQ(prompt.shown.size(), 1);
-        EXPECT_EQ(prompt.last().text, unreadableNumberMessage(text));
+        EXPECT_EQ(prompt.last().text, typedNumberMessage(text, boxNumberRule(editor)));
         EXPECT_TRUE(w->editorVisible());
         EXPECT_EQ(editor->text(), text);
         EXPECT_EQ(w->cellText(12), cell);
@@ -407,7 +416,7 @@ TEST_F(DocumentNumbersTest, TheHopsTablesCellEditorTellsAndStoresNothing)
 TEST_F(DocumentNumbersTest, TheMashChartStaysBoundedForAnyTime)
 {
     for (const char* time : {"4e40", "1e308", "999"}) {
-        const MashChart c = layoutMashChart({{QString::fromLatin1(time), QStringLiteral("152"), QString()}}, false, 3, 4215, 4935);
+        const MashChart c = layoutMashChart({{QString::fromLatin1(time), QStringLiteral("152"), QString(), std::nullopt}}, false, 3, 4215, 4935);
         EXPECT_LE(c.xTicks.size(), 200u) << time;
         EXPECT_LE(c.xMax, 2 * kMashChartLongest) << time;
     }

@@ -318,10 +318,6 @@ TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
             const QString before = box->text();
             for (const QString& text : texts) {
                 if (box != boxes.first() && text != texts[0] && text != texts[4] && text != texts[5]) continue;
-                // Mash Information still draws its chart from the step's text
-                // as typed: 4e40 minutes would run it out of memory. (Goes
-                // when the window draws from the number its box passes.)
-                if (std::string(c.name) == "frmMash" && (text == texts[5] || text == texts[6])) continue;
                 SCOPED_TRACE(text.toStdString());
                 if (!typeUnreadable(box, text)) continue;
                 for (const Route& route : routesOf(w, box)) {
