@@ -1,4 +1,5 @@
 #include "kit/UiForm.h"
+#include "kit/UiFileText.h"
 #include "kit/UiTypedValues.h"
 #include "kit/UiNumericBox.h"
 #include "common/SettingsKeys.h"
@@ -772,6 +773,8 @@ FormLife::FormLife(QWidget* window, const QString& className, const QString& sec
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)
 {
     registerForm(window, className);
+    // The window's text boxes keep what the data files can hold.
+    installFileTextGuard();
     // A dialog's accept or reject closes it without a close event: it has
     // closed all the same.
     if (auto* dialog = qobject_cast<QDialog*>(window))

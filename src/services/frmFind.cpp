@@ -1,4 +1,5 @@
 #include "services/frmFind.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiForm.h"
@@ -62,6 +63,8 @@ frmFind::frmFind()
     Label1 = new QLabel(QStringLiteral("Find What:"), this);
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
+    // A text to look for, never saved: it takes any letter.
+    holdsAnyText(txtFind);
     txtFind->setMaxLength(kMaxFindTextLength);
     txtFind->setMinimumWidth(twipsToPixels(3255));
     Label1->setBuddy(txtFind);

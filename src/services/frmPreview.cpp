@@ -1,4 +1,5 @@
 #include "services/frmPreview.h"
+#include "kit/UiFileText.h"
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Printing.h"
@@ -272,6 +273,8 @@ void frmPreview::buildControls()
     tbToolBar->insertWidget(toolButton(QStringLiteral("Next")), txtPageNum);
     cboViewSize = new QComboBox(this);
     cboViewSize->setEditable(true);
+    // A zoom, never saved as text.
+    holdsAnyText(cboViewSize);
     cboViewSize->setInsertPolicy(QComboBox::NoInsert);
     cboViewSize->addItems({kPageWidth, kWholePage, QStringLiteral("150%"), QStringLiteral("100%"),
                            QStringLiteral("75%"), QStringLiteral("50%")});

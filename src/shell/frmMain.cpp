@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiShowWindow.h"
@@ -285,6 +286,8 @@ void frmMain::buildBrowser()
     searchLayout->setContentsMargins(2, 2, 2, 4);
     Label1 = new QLabel(QStringLiteral("Enter search phrase:"), picSearch);
     txtSearch = new QLineEdit(picSearch);
+    // A text to look for in the encyclopedia, never saved: it takes any letter.
+    holdsAnyText(txtSearch);
     txtSearch->installEventFilter(this);
     cmdSearch = new QPushButton(QStringLiteral("Search..."), picSearch);
     cmdClear = new QPushButton(QStringLiteral("Clear"), picSearch);
