@@ -142,7 +142,7 @@ TEST_F(LettersKeptTest, TheReadersTextKeepsEveryLetterUntilARecipeTakesIt)
     QStringList names;
     for (int r = 0; r < g.rows(); ++r) names << g.text(r, colName);
     EXPECT_TRUE(names.contains(QString::fromUtf8("Plzenský Pilsner Malt"))) << names.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(trimBlanks(currentRecipe().recipe().recipeName), QStringLiteral("Pivo c"));
+    EXPECT_EQ(currentRecipe().title(), QStringLiteral("Pivo c"));
 
     const QString out = path(QStringLiteral("out.txt"));
     dialogs.paths = {out};
