@@ -46,16 +46,18 @@ class Page(HTMLParser):
         self.text.append(data)
         if self.inside == 'title': self.title += data
         elif self.inside: self.h += data
-raw = open(sys.argv[1], 'rb').read()
-p = Page()
-p.feed(raw.decode('utf-8'))
-p.close()
-print(json.dumps({'tags': p.tags, 'charsets': p.charsets, 'hrefs': p.hrefs, 'names': p.names,
-                  'title': p.title, 'heading': p.h, 'text': ''.join(p.text)}))
+pages = []
+for path in sys.argv[1:]:
+    p = Page()
+    p.feed(open(path, 'rb').read().decode('utf-8'))
+    p.close()
+    pages.append({'tags': p.tags, 'charsets': p.charsets, 'hrefs': p.hrefs, 'names': p.names,
+                  'title': p.title, 'heading': p.h, 'text': ''.join(p.text)})
+print(json.dumps(pages))
 )";
 
-// The page as the parser reads it; an empty object where python3 is missing.
-QJsonObject parsed(const QString& page, const QString& scriptPath)
+// The pages as the parser reads them; none where python3 is missing.
+QJsonArray parsed(const QStringList& pages, const QString& scriptPath)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty()) return {};
@@ -64,10 +66,10 @@ QJsonObject parsed(const QString& page, const QString& scriptPath)
     script.write(kParser);
     script.close();
     QProcess p;
-    p.start(python, {scriptPath, page});
+    p.start(python, QStringList{scriptPath} + pages);
     EXPECT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
 QStringList strings(const QJsonValue& v)
@@ -142,9 +144,11 @@ TEST_F(HtmlPageTextTest, OneEncodingAndNoElementTheBrewerDidNotWrite)
     const QByteArray plain = page(QStringLiteral("Plain"), QStringLiteral("words"), path(QStringLiteral("plain.htm")));
     writeFile(pageFile, bytes);
     writeFile(path(QStringLiteral("plain.htm")), plain);
-    const QJsonObject read = parsed(pageFile, path(QStringLiteral("parse.py")));
-    if (read.isEmpty()) GTEST_SKIP() << "python3 is not installed";
-    const QJsonObject readPlain = parsed(path(QStringLiteral("plain.htm")), path(QStringLiteral("parse.py")));
+    const QJsonArray both = parsed({pageFile, path(QStringLiteral("plain.htm"))}, path(QStringLiteral("parse.py")));
+    if (both.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(both.size(), 2);
+    const QJsonObject read = both[0].toObject();
+    const QJsonObject readPlain = both[1].toObject();
     EXPECT_EQ(strings(read[QStringLiteral("tags")]), strings(readPlain[QStringLiteral("tags")]));
     EXPECT_EQ(strings(read[QStringLiteral("charsets")]), QStringList{QStringLiteral("text/html; charset=utf-8")});
     // Every text shows as the brewer wrote it.
