@@ -73,7 +73,6 @@ public:
         connect(box, &QLineEdit::textChanged, this, [this] { changed(); });
     }
 
-private:
     void changed()
     {
         if (fixing_ || !holdsFileText(box_)) return;
@@ -93,6 +92,7 @@ private:
         tell(changes);
     }
 
+private:
     QLineEdit* box_;
     bool fixing_ = false;
 };
@@ -117,6 +117,14 @@ public:
             high_ = std::max(high_, from + added);
         });
         connect(document, &QTextDocument::contentsChanged, this, [this] { changed(); });
+    }
+
+    // The whole text, as it stands.
+    void holdAll()
+    {
+        low_ = 0;
+        high_ = document_->characterCount();
+        changed();
     }
 
 private:
@@ -176,18 +184,21 @@ private:
     bool fixing_ = false;
 };
 
+// Holds a box from now on, and the text it was given before it was first
+// shown (a setting kept by an earlier version, say) at once.
 void hold(QWidget* w)
 {
     if (w->property(kHeld).toBool()) return;
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        new LineHold(line);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        new DocumentHold(plain, plain->document());
-    else if (auto* rich = qobject_cast<QTextEdit*>(w))
-        new DocumentHold(rich, rich->document());
-    else
-        return;
-    w->setProperty(kHeld, true);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        w->setProperty(kHeld, true);
+        (new LineHold(line))->changed();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        w->setProperty(kHeld, true);
+        (new DocumentHold(plain, plain->document()))->holdAll();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        w->setProperty(kHeld, true);
+        (new DocumentHold(rich, rich->document()))->holdAll();
+    }
 }
 
 // Sees every widget of the program as it is first made ready to be shown,

@@ -10,7 +10,8 @@
 // will be saved, and the brewer is told which letters became which as soon
 // as the change is done (lettersChangedMessage). The kit finds the boxes
 // itself as they are first shown, so a box a window adds later is held the
-// day it is added and no window keeps a list.
+// day it is added and no window keeps a list; a text a box was given before
+// (a setting an earlier version kept) is held then too.
 //
 // Not held: a box that holds a number (its text is read as one, never
 // saved), one a spin box uses, a read-only box, the boxes of the system's

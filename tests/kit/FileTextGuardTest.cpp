@@ -186,6 +186,26 @@ TEST_F(FileTextGuardTest, ABoxHeldToALengthStillRefusesAPasteTooLong)
     EXPECT_EQ(toldAfterwards().size(), 1);
 }
 
+// A text a box was given before it was first shown (a setting an earlier
+// version kept) is held as the box comes up, before anything can save it.
+TEST_F(FileTextGuardTest, ATextGivenBeforeTheBoxIsShownIsHeldAsItComesUp)
+{
+    auto* early = new QLineEdit(kCzech);
+    auto* earlyLines = new QPlainTextEdit(QString::fromUtf8("Žatec ř"));
+    auto* free = new QLineEdit(kCzech);
+    holdsAnyText(free);
+    EXPECT_EQ(early->text(), kCzech);
+    add(early);
+    add(earlyLines);
+    add(free);
+    QApplication::processEvents();
+    EXPECT_EQ(early->text(), QStringLiteral("Pivo c"));
+    EXPECT_EQ(earlyLines->toPlainText(), QString::fromUtf8("Žatec r"));
+    EXPECT_EQ(free->text(), kCzech);
+    EXPECT_EQ(toldAfterwards(),
+              QStringList{QString::fromUtf8("The data files cannot hold \"č\" and \"ř\": they were entered as \"c\" and \"r\".")});
+}
+
 // Several changes before the brewer is told make one message.
 TEST_F(FileTextGuardTest, ChangesMadeTogetherAreToldTogether)
 {
