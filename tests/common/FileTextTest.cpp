@@ -3,6 +3,7 @@
 #include "support/QvTest.h"
 
 #include <QStringEncoder>
+#include <random>
 
 namespace qv::test {
 namespace {
@@ -105,6 +106,29 @@ TEST_F(FileTextTest, ATextFileIsReadInItsOwnEncoding)
     EXPECT_EQ(replaced, 2);
     EXPECT_EQ(decodeImportText(cp1252, &replaced), western);
     EXPECT_EQ(replaced, 0);
+}
+
+// Any bytes as a text file brought in: the text read back as itself once
+// written as UTF-8, and held to the data files' letters, written to them and
+// read back unchanged, never a substitute byte.
+TEST_F(FileTextTest, AnyTextFileHeldToTheFilesLettersReadsBackAsHeld)
+{
+    std::mt19937 random(121);
+    const QList<QByteArray> pieces{"a", " ", "\r\n", "\xC3\xBC", "\xC4\x8D", "\xF0\x9F\x8D\xBA", "\xE2\x82\xAC",
+                                   "\x80", "\xFC", "\xC3", "\x1A", "\xEF\xBB\xBF", "\xE2\x80\xAF", "\xD0\x94"};
+    for (int n = 0; n < 3000; ++n) {
+        QByteArray bytes;
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i) bytes += pieces[qsizetype(random() % pieces.size())];
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QString brought = decodeTextFile(bytes);
+        if (!brought.startsWith(QChar(0xFEFF))) EXPECT_EQ(decodeTextFile(brought.toUtf8()), brought);
+        QList<LetterChange> changes;
+        const QString held = cp1252Text(brought, &changes);
+        EXPECT_TRUE(cp1252HoldsAll(held));
+        EXPECT_EQ(fromCp1252(toCp1252(held)), held);
+        EXPECT_EQ(changes.isEmpty(), held == brought);
+    }
 }
 
 } // namespace
