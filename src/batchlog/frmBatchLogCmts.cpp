@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "recipe/CommentText.h"
 #include "common/DialogFolders.h"
 #include "services/Global.h"
 #include "platform/Platform.h"
@@ -142,11 +143,8 @@ void frmBatchLogCmts::mnuFileExport_Click()
     r.defaultExt = QStringLiteral("txt");
     const QString path = platform::saveFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    QString text = txtComment->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const QByteArray bytes = toCp1252(text + QStringLiteral("\r\n"));
     // A full disk is told and may be retried; the old file stays whole meanwhile.
-    saveUserFile(path, bytes, path, QStringLiteral("mnuFileExport_Click"));
+    saveUserFile(path, commentFileBytes(txtComment->toPlainText()), path, QStringLiteral("mnuFileExport_Click"));
 }
 
 void frmBatchLogCmts::mnuFileImport_Click()
@@ -156,13 +154,14 @@ void frmBatchLogCmts::mnuFileImport_Click()
     if (path.isEmpty()) return;
     QByteArray bytes;
     if (readWholeFile(path, bytes) != 0) return; // the comments stay as they were
-    QString text = fromCp1252(bytes);
+    // Read in its own encoding; the box holds what it takes to the letters the log can keep, and tells.
+    QString text = decodeTextFile(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n'))) lines.removeLast();
     QString out = txtComment->toPlainText();
     for (const QString& l : lines) out += QLatin1Char('\n') + l;
-    if (storedLength(out, 1) > kBatchCommentLength) {
+    if (storedLength(cp1252Text(out), 1) > kBatchCommentLength) {
         // The record could keep only part of it: nothing is added rather than a part lost on saving.
         platform::prompt().message(QStringLiteral("The Comments of a Batch Log Hold at Most %1 Characters: the Text of %2 "
                                                   "Does Not Fit and Was Not Added")

@@ -120,7 +120,10 @@ bool ImportLineReader::next(QString& line)
         break;
     }
     if (!any) return false;
-    line = decodeImportBytes(bytes, encoding_, &replaced_);
+    if (keepAll_)
+        line = encoding_ == ImportEncoding::Utf8 ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+    else
+        line = decodeImportBytes(bytes, encoding_, &replaced_);
     if (line.size() > maxLine_) {
         line.truncate(maxLine_);
         cut_ = true;

@@ -102,6 +102,10 @@ public:
     // error() set, when the device cannot go back.
     bool rewind();
 
+    // Lines keep every character the file has, none replaced (a text that is
+    // held to the data files' letters later, where it is told).
+    void keepEveryCharacter() { keepAll_ = true; }
+
     int replacedCharacters() const { return replaced_; }
     // Bytes of the file read so far, and in all.
     qint64 position() const { return before_ + at_; }
@@ -126,6 +130,7 @@ private:
     int lineEnd_ = 0;
     int replaced_ = 0;
     int error_ = 0;
+    bool keepAll_ = false;
 };
 
 

@@ -1707,34 +1707,182 @@ QString decodeImportBytes(QByteArrayView bytes, ImportEncoding encoding, int* re
             continue;
         }
         ++count;
-        QChar nearest(u'?');
         if (c == kSubstitute) {
             // The substitute byte reads alike whatever the file's encoding.
-            nearest = QChar(0x00A0);
-        } else if (!pair && QChar(c).category() == QChar::Separator_Space) {
-            // A narrow no-break space groups the thousands of a French
-            // desktop: the no-break space the code page holds reads as it does.
-            nearest = c == 0x202F || c == 0x2007 ? QChar(0x00A0) : QChar(u' ');
-        } else if (!pair) {
-            // The letter under the accents: "Ł" has none and stays "?".
-            const QString bare = QString(QChar(c)).normalized(QString::NormalizationForm_D);
-            if (!bare.isEmpty() && bare[0].unicode() < 0x80 && bare[0].isLetter()) nearest = bare[0];
-        } else {
+            out += QChar(0x00A0);
+        } else if (pair) {
+            out += nearestCp1252(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
             ++i;
+        } else {
+            out += nearestCp1252(c);
         }
-        out += nearest;
     }
     if (replaced) *replaced += count;
     return out;
 }
 
-QString decodeImportText(QByteArrayView bytes, int* replaced)
+ImportEncoding textFileEncoding(QByteArrayView bytes)
 {
-    if (replaced) *replaced = 0;
     if (bytes.startsWith(kByteOrderMark)) bytes = bytes.sliced(3);
     ImportEncodingCheck check;
     check.feed(bytes);
-    return decodeImportBytes(bytes, check.result(), replaced);
+    return check.result();
+}
+
+QString decodeTextFile(QByteArrayView bytes)
+{
+    const ImportEncoding encoding = textFileEncoding(bytes);
+    if (bytes.startsWith(kByteOrderMark)) bytes = bytes.sliced(3);
+    return encoding == ImportEncoding::Utf8 ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+}
+
+QString decodeImportText(QByteArrayView bytes, int* replaced)
+{
+    if (replaced) *replaced = 0;
+    const ImportEncoding encoding = textFileEncoding(bytes);
+    if (bytes.startsWith(kByteOrderMark)) bytes = bytes.sliced(3);
+    return decodeImportBytes(bytes, encoding, replaced);
+}
+
+bool cp1252Holds(char32_t c)
+{
+    return c <= 0xFFFF && cp1252Byte(char16_t(c)) != kSubstitute;
+}
+
+bool cp1252HoldsAll(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && (c.isSurrogate() || !cp1252Holds(c.unicode()))) return false;
+    return true;
+}
+
+namespace {
+
+// Letters with no accent to take away, and signs with no decomposition, that
+// stand for a letter or sign the code page holds.
+struct Stand {
+    char32_t c;
+    const char* held;
+};
+constexpr Stand kStands[] = {
+    {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"}, {0x0138, "k"},
+    {0x0141, "L"}, {0x0142, "l"}, {0x0166, "T"}, {0x0167, "t"}, {0x0180, "b"}, {0x0197, "I"},
+    {0x01B5, "Z"}, {0x01B6, "z"}, {0x0246, "E"}, {0x0247, "e"}, {0x0268, "i"}, {0x0289, "u"},
+    {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2015, "-"}, {0x2043, "-"}, {0x2212, "-"},
+    {0x2032, "'"}, {0x201B, "'"}, {0x2033, "\""}, {0x201F, "\""}, {0x2044, "/"}, {0x2215, "/"},
+};
+
+// The text of one code point.
+QString codePointText(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+bool heldSingle(const QString& s)
+{
+    return s.size() == 1 && s[0].unicode() >= 0x20 && cp1252Holds(s[0].unicode());
+}
+
+} // namespace
+
+QString nearestCp1252(char32_t c)
+{
+    if (cp1252Holds(c)) return codePointText(c);
+    const QString text = codePointText(c);
+    if (QChar::category(c) == QChar::Separator_Space)
+        // A narrow no-break space groups the thousands of a French desktop:
+        // the no-break space the code page holds reads as it does.
+        return c == 0x202F || c == 0x2007 ? QString(QChar(0x00A0)) : QStringLiteral(" ");
+    for (const Stand& s : kStands)
+        if (s.c == c) return QLatin1String(s.held);
+    // The letter with as many of its accents as the code page has: "ǻ" is
+    // "å", "ő" is "o".
+    const QString bare = text.normalized(QString::NormalizationForm_D);
+    for (qsizetype n = bare.size(); n >= 1; --n) {
+        const QString composed = bare.first(n).normalized(QString::NormalizationForm_C);
+        if (heldSingle(composed)) return composed;
+    }
+    // A compatibility character in its plain form ("ﬁ" "fi", "Ａ" "A"),
+    // without the accents the code page lacks.
+    QString plain;
+    for (const QChar k : text.normalized(QString::NormalizationForm_KD)) {
+        if (k.category() == QChar::Mark_NonSpacing) continue;
+        if (k.isSurrogate() || k.unicode() < 0x20 || !cp1252Holds(k.unicode())) return QStringLiteral("?");
+        plain += k;
+    }
+    return plain.isEmpty() || plain == text ? QStringLiteral("?") : plain;
+}
+
+QString cp1252Text(QStringView text, QList<LetterChange>* changes)
+{
+    if (cp1252HoldsAll(text)) return text.toString();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        char32_t code = c;
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+            units = 2;
+        }
+        if (units == 1 && !QChar::isSurrogate(c) && cp1252Holds(c)) {
+            out += QChar(c);
+            continue;
+        }
+        const QString letter = text.sliced(i, units).toString();
+        const QString held = nearestCp1252(units == 1 && QChar::isSurrogate(c) ? char32_t(0xFFFD) : code);
+        out += held;
+        if (changes) {
+            const LetterChange change{letter, held};
+            if (!changes->contains(change)) changes->append(change);
+        }
+        i += units - 1;
+    }
+    return out;
+}
+
+namespace {
+
+// "a", "a" and "b", "a", "b" and "c": each in quotes.
+QString quotedList(const QStringList& items)
+{
+    QStringList quoted;
+    for (const QString& s : items) quoted << QLatin1Char('"') + s + QLatin1Char('"');
+    if (quoted.size() == 1) return quoted.first();
+    const QString last = quoted.takeLast();
+    return quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// A message names so many letters; a paste of a whole other alphabet is told
+// by its first few and a count.
+constexpr qsizetype kLettersNamed = 8;
+
+} // namespace
+
+QString lettersChangedMessage(const QList<LetterChange>& changes, bool written)
+{
+    if (changes.isEmpty()) return {};
+    QStringList letters, held;
+    for (qsizetype i = 0; i < std::min(changes.size(), kLettersNamed); ++i) {
+        letters << changes[i].letter;
+        held << changes[i].held;
+    }
+    const qsizetype more = changes.size() - letters.size();
+    QString text = (written ? QStringLiteral("The text file cannot hold ") : QStringLiteral("The data files cannot hold ")) +
+                   quotedList(letters);
+    if (more > 0) text += QStringLiteral(" (and %1 more)").arg(more);
+    const bool one = changes.size() == 1;
+    text += written ? (one ? QStringLiteral(": it is written as ") : QStringLiteral(": they are written as "))
+                    : (one ? QStringLiteral(": it was entered as ") : QStringLiteral(": they were entered as "));
+    text += quotedList(held);
+    if (more > 0) text += QStringLiteral(" (and so on)");
+    return text + QLatin1Char('.');
+}
+
+QString lettersChangedTitle(const QList<LetterChange>& changes)
+{
+    return changes.size() == 1 ? QStringLiteral("Letter Replaced") : QStringLiteral("Letters Replaced");
 }
 
 QString shownValue(const QString& value)

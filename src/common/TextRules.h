@@ -380,19 +380,67 @@ QString fromCp1252Trimmed(QByteArrayView bytes);
 // ending in CR LF.
 QByteArray cp1252Lines(const QList<QString>& lines);
 
-// The text of a comma-separated file from another program: a byte-order mark
-// is skipped; valid UTF-8 (as spreadsheets save "CSV UTF-8") is read as
-// UTF-8, anything else as Windows-1252. Each character Windows-1252 cannot
-// hold becomes its letter without accents, a space it lacks a blank (the
-// narrow no-break one the no-break space), else "?", and is counted in
-// *replaced, so every text read can be stored as it now reads. Byte 0x1A,
-// which older exports wrote for a grouping blank the code page lacked, reads
-// as the no-break space in either encoding and is counted too.
+// ---- letters the data files hold --------------------------------------------
+//
+// The data files keep text in Windows-1252, as their layouts say. A letter it
+// lacks is never turned into the substitute byte without a word: a box whose
+// text a data file keeps holds it to what the files hold as it is typed or
+// pasted and tells the letters it changed (the kit's UiFileText.h), and an
+// import tells how many it changed. Every such change follows nearestCp1252.
+
+// Whether Windows-1252 holds the character (a Unicode code point).
+bool cp1252Holds(char32_t c);
+// Whether it holds every character of the text.
+bool cp1252HoldsAll(QStringView text);
+// What stands for a character Windows-1252 lacks: the letter under its
+// accents, with as many of them as the code page has ("č" "c", "ǻ" "å"); the
+// letter a few stand for that have no accent to take away ("ł" "l", "đ"
+// "d"); the plain form of a compatibility character ("ﬁ" "fi"); a hyphen for
+// a dash or a minus sign; for a space, a blank (the no-break space for the
+// narrow no-break one that groups thousands); else "?" (an emoji, a letter of
+// another alphabet). A character the code page holds stands for itself.
+QString nearestCp1252(char32_t c);
+// A character of a text that the files cannot hold and what stands for it.
+struct LetterChange {
+    QString letter;
+    QString held;
+    bool operator==(const LetterChange&) const = default;
+};
+// The text with every character Windows-1252 lacks replaced by nearestCp1252;
+// each different character replaced is added once to *changes, in the order
+// of the text.
+QString cp1252Text(QStringView text, QList<LetterChange>* changes = nullptr);
+// What a box says when it changed letters the files cannot hold: "The data
+// files cannot hold "č": it was entered as "c"." (several: "... hold "č" and
+// "🍺": they were entered as "c" and "?"."), and its title. Before a text
+// file in Windows-1252 is written (`written`): "The text file cannot hold
+// "č": it is written as "c"."
+QString lettersChangedMessage(const QList<LetterChange>& changes, bool written = false);
+QString lettersChangedTitle(const QList<LetterChange>& changes);
+
+// ---- text files the brewer brings -------------------------------------------
+//
+// One rule for every text file read from elsewhere (a comment file, a file a
+// web page takes in, a comma-separated file): a byte-order mark is passed
+// over; a file that holds a byte beyond ASCII and is valid UTF-8 throughout
+// is read as UTF-8 (what editors on this system write), any other as
+// Windows-1252 (what the program and older editors write).
+inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+enum class ImportEncoding { Cp1252, Utf8 };
+// The encoding of a whole file by that rule (a byte-order mark may lead).
+ImportEncoding textFileEncoding(QByteArrayView bytes);
+// The text of such a file, every character kept as the file has it.
+QString decodeTextFile(QByteArrayView bytes);
+
+// The text of a comma-separated file from another program, read by that rule
+// (spreadsheets save "CSV UTF-8"), so that every text read can be stored as it
+// now reads: each character Windows-1252 cannot hold becomes nearestCp1252 of
+// it and is counted in *replaced. Byte 0x1A, which older exports wrote for a
+// grouping blank the code page lacked, reads as the no-break space in either
+// encoding and is counted too.
 QString decodeImportText(QByteArrayView bytes, int* replaced = nullptr);
 
 // The same rules for a file read piece by piece.
-inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-enum class ImportEncoding { Cp1252, Utf8 };
 // Decides the encoding from every piece of the file in order (its byte-order
 // mark left out): UTF-8 when the file holds a byte beyond ASCII and is valid
 // UTF-8 throughout, else Windows-1252. Pieces may be cut anywhere.

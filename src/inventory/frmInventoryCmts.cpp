@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "recipe/CommentText.h"
 #include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
@@ -105,9 +106,8 @@ void frmInventoryCmts::mnuFileExport_Click()
     r.filter = kFilter;
     const QString path = platform::saveFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    QString text = txtComment->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // A full disk is told and may be retried; the old file stays whole meanwhile.
-    saveUserFile(path, toCp1252(text + QStringLiteral("\r\n")), path, QStringLiteral("mnuFileExport_Click"));
+    saveUserFile(path, commentFileBytes(txtComment->toPlainText()), path, QStringLiteral("mnuFileExport_Click"));
 }
 
 void frmInventoryCmts::mnuFileImport_Click()
@@ -119,7 +119,8 @@ void frmInventoryCmts::mnuFileImport_Click()
     if (path.isEmpty()) return;
     QByteArray bytes;
     if (readWholeFile(path, bytes) != errNone) return; // unreadable: the comment stays as it was
-    QString text = fromCp1252(bytes);
+    // Read in its own encoding; the box holds it to the letters the inventory can keep, and tells.
+    QString text = decodeTextFile(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // the final line end ends no line

@@ -1,4 +1,5 @@
 #include "kit/UiForm.h"
+#include "kit/UiFileText.h"
 #include "kit/UiTypedValues.h"
 #include "kit/UiNumericBox.h"
 #include "common/SettingsKeys.h"
@@ -802,6 +803,8 @@ FormLife::FormLife(QWidget* window, const QString& className, const QString& sec
 {
     registerForm(window, className);
     if (window->isWindow()) new ModalInSight(window);
+    // The window's text boxes keep what the data files can hold.
+    installFileTextGuard();
     // A dialog's accept or reject closes it without a close event: it has
     // closed all the same.
     if (auto* dialog = qobject_cast<QDialog*>(window))

@@ -3,7 +3,10 @@
 // web site: title, optional download paragraph, summary table,
 // ingredients, mash and sparge, fermentation, conditioning, ageing and
 // comments, with the user's own HTML files copied in before the heading and
-// after the comments. Windows-1252 text with CR LF line ends.
+// after the comments. UTF-8 text with CR LF line ends, declared in its head;
+// every text of the brewer's is escaped wherever it stands, and the files
+// taken in are read in their own encoding (textFileEncoding) and written in
+// the page's.
 #include "common/RecipeRecords.h"
 
 #include <QByteArray>
@@ -34,7 +37,11 @@ struct HtmlPageOptions {
 // lower case, cut before its first ".htm", with ".qvr".
 QString downloadFileName(const QString& pageFile);
 
-// Recipe text made safe inside HTML text and attribute values.
+// The type and encoding the page declares.
+inline constexpr char kHtmlPageContentType[] = "text/html; charset=utf-8";
+
+// Recipe text made safe inside HTML text and attribute values; a control
+// character (the substitute of a letter a record lost) becomes U+FFFD.
 QString htmlEscape(const QString& text);
 
 struct HtmlPageResult {

@@ -1,3 +1,4 @@
+#include "kit/UiFileText.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
@@ -54,6 +55,9 @@ frmGenHTML::frmGenHTML(const RecipeData& recipe, QWidget* owner) : QDialog(owner
     setObjectName(QStringLiteral("frmGenHTML"));
     setWindowTitle(QStringLiteral("Control HTML Generation"));
     buildControls();
+    // Its texts are kept in the settings and written into a UTF-8 page, or
+    // name files: any letter.
+    holdsAnyText(this);
     // The rule of each check box holds from the start.
     chkTag->setChecked(true);
     chkReturn->setChecked(true);

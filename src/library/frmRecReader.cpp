@@ -1,5 +1,6 @@
 #include "library/frmRecReader.h"
 #include "library/dlgLinesNotRead.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiMenuKeys.h"
@@ -80,25 +81,33 @@ public:
     {
         if (stage >= 0 && stage <= 2) r_.setStageTemp(stage, parseBoxNumber(t));
     }
-    void setConditioning(const QString& t) override { r_.setConditioning(t); }
+    void setConditioning(const QString& t) override { r_.setConditioning(held(t)); }
     bool celsius() const override { return r_.recipe().recipeUnitType == 1; }
     void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unit, double cost, double ch,
                        double colorOrBoil, int16_t mash) override
     {
-        r_.AddIngredient(kind, name, quantity, unit, cost, ch, colorOrBoil, mash);
+        r_.AddIngredient(kind, held(name), quantity, unit, cost, ch, colorOrBoil, mash);
     }
     void recChanged() override { r_.recChanged(); }
     void recompute() override { r_.recompute(); }
-    void setTitle(const QString& title) override { r_.setTitle(title); }
+    void setTitle(const QString& title) override { r_.setTitle(held(title)); }
     void takeDefaultMashTemps() override
     {
         r_.changeRecord([](RecipeRecord& r) { fillMissingMashTemps(r, defaultSettings); });
     }
     void showMessage(const QString& text, const QString&) override { told_ << text; }
 
+    // The letters of the text that the recipe files cannot hold, and what
+    // the recipe took for them.
+    const QList<LetterChange>& lettersChanged() const { return changed_; }
+
 private:
+    // A text of the reader's that the recipe keeps: in the letters its files hold.
+    QString held(const QString& text) { return cp1252Text(text, &changed_); }
+
     RecipeDocument& r_;
     QStringList& told_;
+    QList<LetterChange> changed_;
 };
 
 // What a new recipe shows, as the recipe window shows it, that the reading
@@ -216,6 +225,9 @@ void frmRecReader::buildControls()
     Label1 = new QLabel(QStringLiteral("Type or cut-n-paste the ingredients list text - one ingredient per line."), central);
     Label1->setWordWrap(true);
     txtComment = new ReaderTextBox(central);
+    // The text read, never saved as it stands: it takes any letter, and what
+    // a recipe takes from it is held to the recipe files' letters on the way.
+    holdsAnyText(txtComment);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     txtComment->setLineWrapMode(QPlainTextEdit::NoWrap);
     cmdExtract = new QPushButton(QStringLiteral("Extract Recipe Information"), central);
@@ -298,6 +310,7 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     // The new recipe's title is the text's, never the open recipe's.
     if (!list->openNewRecipe(QString())) return;
     QStringList told;
+    QList<LetterChange> lettersChanged;
     {
         const RecipeDocument::Batch reading(recipe);
         RecipeSink sink(recipe, told);
@@ -309,7 +322,11 @@ void frmRecReader::mnuFileExtractRecipe_Click()
             reader::readRecipeText(text, sink);
         // Whatever the text held, the new recipe is not stored yet.
         recipe.recChanged();
+        lettersChanged = sink.lettersChanged();
     }
+    if (!lettersChanged.isEmpty())
+        platform::prompt().message(lettersChangedMessage(lettersChanged), MsgButtons::OK, MsgIcon::Information,
+                                   lettersChangedTitle(lettersChanged));
     // The reader stays open with its text, so the text can be corrected and
     // extracted again; what it did not read is listed over it.
     if (!told.isEmpty()) showLinesNotRead(told);

@@ -1,4 +1,5 @@
 #include "preferences/frmProperties.h"
+#include "kit/UiFileText.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
@@ -199,6 +200,8 @@ void frmProperties::buildUserPage()
     txtCompany = makeBox(QStringLiteral("txtCompany"), page);
     txtPhone = makeBox(QStringLiteral("txtPhone"), page);
     txtEMail = makeBox(QStringLiteral("txtEMail"), page);
+    // Only the settings keep who the brewer is: any letter.
+    for (QWidget* box : {txtUserName, txtInitials, txtCompany, txtPhone, txtEMail}) holdsAnyText(box);
     const int digit = txtUserName->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     txtInitials->setFixedWidth(txtInitials->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     txtPhone->setFixedWidth(digit * 24);
@@ -492,6 +495,8 @@ void frmProperties::buildLabelPage()
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse->setAutoDefault(false);
     txtTessarolindPath = makeBox(QStringLiteral("txtTessarolindPath"), page);
+    // A path, kept in the settings as the system names it.
+    holdsAnyText(txtTessarolindPath);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(caption(QStringLiteral("Path to Tessarolind:"), page));
     pathRow->addWidget(txtTessarolindPath, 1);
@@ -518,6 +523,8 @@ void frmProperties::buildLabelPage()
     const char* names[] = {"chkTitleText", "chkLabelText", "chkExtraText", "chkDate", "chkIDCode"};
     txtExtra = new QPlainTextEdit(fraInclude);
     txtExtra->setObjectName(QStringLiteral("txtExtra"));
+    // Kept in the settings and handed to the label program as it stands: any letter.
+    holdsAnyText(txtExtra);
     txtExtra->setTabChangesFocus(true);
     txtExtra->setFixedHeight(txtExtra->fontMetrics().lineSpacing() * 3 + 12);
     boxes_.insert(QStringLiteral("txtExtra"), txtExtra);

@@ -14,9 +14,12 @@ std::optional<QStringList> readTextFileLines(const QString& path, qsizetype maxC
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // Line by line, never more than the text may hold: a file of one huge
-    // line costs no more than the room it may fill.
+    // line costs no more than the room it may fill. The file is read in its
+    // own encoding, every letter kept: the box it goes to holds it to the
+    // data files' letters and tells.
     const qsizetype room = std::max<qsizetype>(maxChars, 0);
-    ImportLineReader reader(file, room + 1, ImportEncoding::Cp1252);
+    ImportLineReader reader(file, room + 1);
+    reader.keepEveryCharacter();
     QStringList lines;
     qsizetype taken = 0;
     QString line;
@@ -42,7 +45,8 @@ QString appendTextLines(const QString& boxText, const QStringList& lines)
 
 QByteArray commentFileBytes(const QString& boxText)
 {
-    QString t = boxText;
+    // No substitute byte: a letter the file cannot hold is its nearest.
+    QString t = cp1252Text(boxText);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return toCp1252(t + QStringLiteral("\r\n"));

@@ -1,14 +1,16 @@
 #pragma once
 // Plain text files in and out of the comment boxes (the recipe comments and
-// the recipe reader): Windows-1252 text with CR LF line ends. A box holds its
-// lines separated by "\n".
+// the recipe reader): written as Windows-1252 text with CR LF line ends, read
+// in the encoding they are written in (UTF-8 or Windows-1252, textFileEncoding).
+// A box holds its lines separated by "\n".
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace qv {
 
-// The lines of a text file, read one by one; a line ends at CR LF, CR or LF,
+// The lines of a text file, read one by one in the file's own encoding with
+// every letter it has; a line ends at CR LF, CR or LF,
 // and the last line needs no end. Nothing when the file cannot be read. The
 // reading stops once the lines, each with a line break, pass maxChars
 // characters (the last line may be only the start of one; *cut tells).

@@ -130,9 +130,15 @@ QString replaceCharAt(const QString& text, int position, const QString& replacem
     return text.left(position - 1) + replacement + text.mid(position);
 }
 
-QString makeSafeFileName(const QString& text, bool spacesToUnderscores)
+QString makeSafeFileName(const QString& text, bool unixCompatible)
 {
-    QString s = trimBlanks(text);
+    // A control character (the substitute byte a record holds for a letter it
+    // lost) has no place in a file name.
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control) s += c;
+    s = trimBlanks(s);
     for (QChar& c : s) {
         switch (c.unicode()) {
         case u'"':
@@ -142,11 +148,23 @@ QString makeSafeFileName(const QString& text, bool spacesToUnderscores)
         case u':':
         case u'|': c = QLatin1Char('-'); break;
         case u' ':
-            if (spacesToUnderscores) c = QLatin1Char('_');
+            if (unixCompatible) c = QLatin1Char('_');
             break;
-        default: break;
+        default:
+            // A name safe on every system and in every shell holds letters,
+            // digits, ".", "-" and "_" only.
+            if (unixCompatible && !c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') &&
+                c != QLatin1Char('_'))
+                c = QLatin1Char('_');
+            break;
         }
     }
+    // Nor does it start as a hidden file or a command's option does.
+    if (unixCompatible)
+        for (QChar& c : s) {
+            if (c != QLatin1Char('.') && c != QLatin1Char('-')) break;
+            c = QLatin1Char('_');
+        }
     return s;
 }
 
@@ -162,6 +180,8 @@ QString makeShortName(const QString& title)
     QString result;
     bool wordStart = true;
     for (const QChar c : s) {
+        // No control character (a record's substitute for a lost letter).
+        if (c.category() == QChar::Other_Control) continue;
         const QChar lower = c.toLower();
         if (vowels.contains(lower) && wordStart) {
             result += c;

@@ -84,8 +84,10 @@ double getStoredRecipeCost(const RecipeData& recipe);
 // The character at 1-based `position` replaced by `replacement` (appended past
 // the end); the text unchanged for a position below 1.
 QString replaceCharAt(const QString& text, int position, const QString& replacement);
-// Trimmed, with " ' / \ : | turned into "-", and blanks into "_" on request.
-QString makeSafeFileName(const QString& text, bool spacesToUnderscores);
+// Trimmed, without control characters, with " ' / \ : | turned into "-".
+// Unix-compatible on request: blanks and every other character but letters,
+// digits, "." and "-" into "_", and no "." or "-" at the start.
+QString makeSafeFileName(const QString& text, bool unixCompatible);
 // A lower-case file base name of at most 8 characters ("beer" when nothing is left).
 QString makeShortName(const QString& title);
 // Every "," becomes "~", in place; the changed text is returned as well.

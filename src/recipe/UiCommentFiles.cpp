@@ -2,6 +2,7 @@
 #include "recipe/CommentText.h"
 #include "common/SettingsKeys.h"
 #include "common/DialogFolders.h"
+#include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "services/Global.h"
 
@@ -53,6 +54,13 @@ void exportCommentText(const QString& boxText)
     request.fileName = QStringLiteral("*.txt");
     const QString path = platform::saveFileInRememberedFolder(settingsKeys::comments::section, request);
     if (path.isEmpty()) return;
+    // The reader's text may hold any letter: what the file cannot hold is
+    // told before it is written.
+    QList<LetterChange> changes;
+    cp1252Text(boxText, &changes);
+    if (!changes.isEmpty())
+        platform::prompt().message(lettersChangedMessage(changes, true), MsgButtons::OK, MsgIcon::Information,
+                                   lettersChangedTitle(changes));
     // A full disk is told and may be written again; the old file stays whole meanwhile.
     saveUserFile(path, commentFileBytes(boxText), path, QStringLiteral("mnuFileExport_Click"));
 }

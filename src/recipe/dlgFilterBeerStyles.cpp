@@ -1,5 +1,6 @@
 #include "recipe/dlgFilterBeerStyles.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 
@@ -35,6 +36,8 @@ dlgFilterBeerStyles::dlgFilterBeerStyles(QWidget* parent) : QDialog(parent), Typ
     v->addWidget(new QLabel(QStringLiteral("Only Show Beer Styles with the following text:"), this));
     txtFilter = new QLineEdit(this);
     holdText(txtFilter);
+    // A text to look for among the style names, never saved: it takes any letter.
+    holdsAnyText(txtFilter);
     v->addWidget(txtFilter);
     auto* buttons = new QHBoxLayout;
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

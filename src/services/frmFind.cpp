@@ -1,5 +1,6 @@
 #include "services/frmFind.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiForm.h"
@@ -64,6 +65,8 @@ frmFind::frmFind()
     txtFind = new QLineEdit(this);
     holdText(txtFind);
     txtFind->setObjectName(QStringLiteral("txtFind"));
+    // A text to look for, never saved: it takes any letter.
+    holdsAnyText(txtFind);
     txtFind->setMaxLength(kMaxFindTextLength);
     txtFind->setMinimumWidth(twipsToPixels(3255));
     Label1->setBuddy(txtFind);

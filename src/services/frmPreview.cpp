@@ -1,5 +1,6 @@
 #include "services/frmPreview.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiFileText.h"
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Printing.h"
@@ -276,6 +277,8 @@ void frmPreview::buildControls()
     cboViewSize->setEditable(true);
     // A zoom's name or its percentage, read whole (zoomNumber) when applied.
     holdText(cboViewSize->lineEdit());
+    // A zoom, never saved as text.
+    holdsAnyText(cboViewSize);
     cboViewSize->setInsertPolicy(QComboBox::NoInsert);
     cboViewSize->addItems({kPageWidth, kWholePage, QStringLiteral("150%"), QStringLiteral("100%"),
                            QStringLiteral("75%"), QStringLiteral("50%")});

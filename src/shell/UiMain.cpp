@@ -8,6 +8,7 @@
 #include "shell/UiProgramEnd.h"
 #include "shell/UiWindowSystemCloses.h"
 #include "kit/UiArtwork.h"
+#include "kit/UiFileText.h"
 #include "kit/UiForm.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
@@ -88,6 +89,7 @@ int runProgram(QApplication& app)
     static QtErrorReporter reporter;
     setErrorSink(&reporter);
     installHelpWindow();
+    installFileTextGuard();
     connectWindowLinks();
     registerReports();
     setRegional(Regional::fromSystem());

@@ -1,5 +1,6 @@
 #include "shell/frmHelp.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
@@ -70,6 +71,8 @@ QVariant HelpPageBrowser::loadResource(int type, const QUrl& name)
 frmHelp::frmHelp() : QWidget(nullptr), life_(this, QStringLiteral("frmHelp"), QString(), PlacementKeys::None, true)
 {
     setWindowTitle(QStringLiteral("Quintavelo 2 Help"));
+    // Its boxes look for text in the help, and save none.
+    holdsAnyText(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     splitter = new QSplitter(Qt::Horizontal, this);

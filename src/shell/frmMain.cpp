@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiFileText.h"
 #include "kit/UiLayout.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiShowWindow.h"
@@ -287,6 +288,8 @@ void frmMain::buildBrowser()
     Label1 = new QLabel(QStringLiteral("Enter search phrase:"), picSearch);
     txtSearch = new QLineEdit(picSearch);
     holdText(txtSearch);
+    // A text to look for in the encyclopedia, never saved: it takes any letter.
+    holdsAnyText(txtSearch);
     txtSearch->installEventFilter(this);
     cmdSearch = new QPushButton(QStringLiteral("Search..."), picSearch);
     cmdClear = new QPushButton(QStringLiteral("Clear"), picSearch);

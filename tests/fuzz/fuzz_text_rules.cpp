@@ -2,7 +2,9 @@
 // reading, stored numbers, currency, dates and Windows-1252. Properties: a
 // stored number reads back as the same number, an exported amount or quantity
 // as the same value on each desktop an export travels to; Windows-1252 text
-// survives a round trip; a record date reads back as the same date.
+// survives a round trip; a record date reads back as the same date; a text
+// file's text reads back as itself, and held to the data files' letters it
+// writes no substitute byte.
 #include "common/TextRules.h"
 #include "support/FuzzSupport.h"
 
@@ -85,5 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)parseShortDate(text);
     (void)fixedField(text, 10);
     (void)trimBlanks(text);
+    // The bytes as a text file brought in: read in its own encoding, and
+    // written again as UTF-8 read back the same; held to the data files'
+    // letters, every character is one Windows-1252 writes and reads back.
+    const QString brought = decodeTextFile(raw);
+    if (!brought.startsWith(QChar(0xFEFF))) QV_FUZZ_CHECK(decodeTextFile(brought.toUtf8()) == brought);
+    QList<LetterChange> changes;
+    const QString held = cp1252Text(brought, &changes);
+    QV_FUZZ_CHECK(cp1252HoldsAll(held));
+    QV_FUZZ_CHECK(fromCp1252(toCp1252(held)) == held);
+    QV_FUZZ_CHECK(changes.isEmpty() == (held == brought));
     return 0;
 }

@@ -1023,8 +1023,8 @@ TEST_F(SpreadsheetFilesTest, ACsvUtf8FileWithAByteOrderMarkAndAccentsImports)
     EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Item"), QStringLiteral("Pilsner Malz Weyermann\u00ae"));
-    // Letters Windows-1252 has stay; the others become their plain letter, or "?".
-    EXPECT_EQ(field(invMalt, 0, "Comments"), QStringLiteral("Gr\u00fcn und ?\u00f3dz ?"));
+    // Letters Windows-1252 has stay; the others become their nearest letter ("Ł" "L"), or "?".
+    EXPECT_EQ(field(invMalt, 0, "Comments"), QStringLiteral("Gr\u00fcn und L\u00f3dz ?"));
     EXPECT_EQ(statusLog().filter("character(s) that cannot be stored").size(), 1);
     EXPECT_TRUE(statusLog().contains(
         "Note: 3 character(s) that cannot be stored were replaced by the nearest letter or '?'"));
@@ -1040,7 +1040,7 @@ TEST_F(SpreadsheetFilesTest, ACsvUtf8FileWithAByteOrderMarkAndAccentsImports)
                                                     .toUtf8());
     out = importShoppingListCsv(shop, true);
     EXPECT_EQ(out.text, "Successfully Imported 1 Record(s)");
-    EXPECT_EQ(shoppingList().cellText(0, 1), QStringLiteral("M\u00fcnchner ?"));
+    EXPECT_EQ(shoppingList().cellText(0, 1), QStringLiteral("M\u00fcnchner L"));
     EXPECT_TRUE(statusLog().contains(
         "Note: 1 character(s) that cannot be stored were replaced by the nearest letter or '?'"));
 }

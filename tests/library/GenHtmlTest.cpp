@@ -121,7 +121,8 @@ TEST_F(GenHtmlTest, GenerateWritesThePageAndClosesTheDialog)
         EXPECT_TRUE(r.overwritePrompt);
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
-    EXPECT_TRUE(readFile(page).startsWith("<HTML>\r\n<HEAD><TITLE>Ale -- Amber Ale</TITLE></HEAD>\r\n"));
+    EXPECT_TRUE(readFile(page).startsWith("<HTML>\r\n<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                          "charset=utf-8\"><TITLE>Ale -- Amber Ale</TITLE></HEAD>\r\n"));
     EXPECT_EQ(settings.get(QStringLiteral("HTMLgen"), QStringLiteral("Before Check"), QString()), QStringLiteral("0"));
     EXPECT_EQ(settings.get(QStringLiteral("HTMLgen"), QStringLiteral("HTML Path"), QString()), programDir());
 

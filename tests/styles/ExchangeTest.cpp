@@ -175,7 +175,7 @@ TEST_F(ExchangeTest, ACsvUtf8FileWithAByteOrderMarkImports)
     auto back = std::make_unique<StyleDatabase>();
     const StyleImport in = import(*back, "\xEF\xBB\xBF" + file);
     ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
-    EXPECT_EQ(trimBlanks(back->styles[0].styleName), QStringLiteral("K\u00f6lsch ?agr"));
+    EXPECT_EQ(trimBlanks(back->styles[0].styleName), QStringLiteral("K\u00f6lsch Lagr"));
     EXPECT_EQ(in.log.filter("cannot be stored"),
               QStringList{"Note: 1 character(s) that cannot be stored were replaced by the nearest letter or '?'"});
 }

@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "kit/UiFileText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
     qv::test::setTestEnvironment();
     QApplication app(argc, argv);
     setTestFont();
+    // As the program's start does: every text box keeps what the data files hold.
+    qv::installFileTextGuard();
     ::testing::InitGoogleTest(&argc, argv);
     bool ok = false;
     const int limit = qEnvironmentVariableIntValue("QV_TEST_CASE_TIMEOUT", &ok);

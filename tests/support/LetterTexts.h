@@ -1,0 +1,24 @@
+#pragma once
+// Texts with letters inside and outside Windows-1252 (and an emoji), and
+// what a box whose text the data files keep holds of each: the text itself
+// where the files hold it, else the nearest they hold, told.
+#include <QString>
+
+namespace qv::test {
+
+struct LetterText {
+    const char* typed;
+    const char* kept;
+    bool held() const { return QString::fromUtf8(typed) == QString::fromUtf8(kept); }
+};
+
+inline const LetterText kLetterTexts[] = {
+    {"Grüße € Bräu", "Grüße € Bräu"},
+    {"Œuvre ½ ° Žatec", "Œuvre ½ ° Žatec"},
+    {"Pivo č", "Pivo c"},
+    {"Żywiec ł", "Zywiec l"},
+    {"Hőség ř", "Hoség r"},
+    {"IPA 🍺", "IPA ?"},
+};
+
+} // namespace qv::test
