@@ -201,7 +201,7 @@ void BM_ReaderLongText(benchmark::State& state)
         state.counters["messages"] = sink.messages;
     });
 }
-BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Answers OK, and No to saving the recipe filled by the run before.
 class NoSavePrompt : public Prompt {

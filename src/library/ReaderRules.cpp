@@ -178,17 +178,41 @@ const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
     return best < static_cast<int>(keywords.words.size()) ? &keywords.words[best] : nullptr;
 }
 
+// The words of a line that name its ingredient, as Line::naming keeps them.
+// A kind is read from what the ingredient is, never from a word that
+// describes it: a note in brackets counts only where the words outside it
+// name nothing ("Bitter kit (hopped malt extract)"), and describing words
+// nowhere.
+void findNamingWords(Line& l)
+{
+    const QString& whole = l.wholeLower.text;
+    std::optional<QString> words = withoutDescribingWords(whole, l.wholeLower);
+    if (whole.contains(u'(') || whole.contains(u'[')) {
+        const QString outside = outsideBrackets(words ? QStringView(*words) : QStringView(whole));
+        static const Keywords keywords = keywordsOf(kindTable());
+        const LowerText lower = LowerText::of(outside);
+        if (firstHeld(LowerPiece{lower.text, &lower}, keywords) || fermentableIn(outside) || namedGrainIn(outside) ||
+            hopNameIn(outside) || hopVarietyIn(outside) || namesYeastMaker(outside))
+            words = outside;
+    }
+    if (words) l.naming = *words;
+}
+
 void findKind(Line& l)
 {
+    findNamingWords(l);
+    const LowerText named = l.naming.isEmpty() ? LowerText() : LowerText::of(l.naming);
+    const LowerText& text = l.naming.isEmpty() ? l.wholeLower : named;
+    const LowerPiece words{text.text, &text};
     // What helps the mash run off ("rice hulls") is no fermentable.
-    const Letters held(l.wholeLower.text);
+    const Letters held(text.text);
     for (const std::u16string_view w : lauterAids())
-        if (held.mayHold(w) && holds(l.wholeLower.text, w)) {
+        if (held.mayHold(w) && holds(text.text, w)) {
             l.wordKind = kOther;
             return;
         }
     static const Keywords keywords = keywordsOf(kindTable());
-    const Keyword* k = firstHeld(l.lower, keywords);
+    const Keyword* k = firstHeld(words, keywords);
     const KindRow* row = k ? &kindTable()[k->row] : nullptr;
     // A word of a measure ("tsp", "each") names no ingredient: a word of one
     // the line holds as well gives the kind ("Lallemand Voss, 2 tsp"), else
@@ -203,7 +227,7 @@ void findKind(Line& l)
             return t;
         }();
         static const Keywords namedKeywords = keywordsOf(named);
-        if (const Keyword* n = firstHeld(l.lower, namedKeywords)) {
+        if (const Keyword* n = firstHeld(words, namedKeywords)) {
             k = n;
             row = &kindTable()[n->row];
         } else {
@@ -215,7 +239,7 @@ void findKind(Line& l)
     // A measure's word then gives the kind as it does without the time
     // ("Zinc 1/4 tsp at 10 min" as "Zinc 1/4 tsp").
     if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
-        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text)) {
+        !hopVarietyIn(text.text) && !hopNameIn(text.text)) {
         row = nullptr;
         k = nullptr;
     }
@@ -223,12 +247,12 @@ void findKind(Line& l)
     if (!row) {
         static const KindRow* const otherRow = &*std::find_if(kindTable().begin(), kindTable().end(),
                                                               [](const KindRow& r) { return r.kind == kOther; });
-        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
+        if (const Fermentable* n = fermentableIn(text.text)) {
             row = &kindTable()[n->kindRow];
         } else if (measureRow) {
             row = measureRow;
             l.kindByMeasure = true;
-        } else if (countWordIn(l.wholeLower)) {
+        } else if (countWordIn(text)) {
             // What is counted in tablets or capsules ("2 Servomyces caps") is a fining or an additive.
             row = otherRow;
         } else {
@@ -243,7 +267,7 @@ void findKind(Line& l)
                                   return qstrcmp(k->word, w) == 0;
                               });
     if (row->kind == kMalt || hopByItsTime) {
-        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
+        if (const Fermentable* n = fermentableIn(text.text)) {
             row = &kindTable()[n->kindRow];
             l.neverMashed = true;
         }
@@ -1060,6 +1084,22 @@ const std::vector<LineRule>& lineRules()
              return l.primes;
          },
          O::Ingredient, kMalt},
+        // "1 x 1.8 kg tin of bitter kit (pre-hopped)", "3.3 lb hopped amber
+        // LME", "1 can Coopers pre-hopped stout": malt extract with its hops in
+        // it, whose bitterness no line says. A kit's word counts outside
+        // brackets ("1 lb Crystal (from the kit)" is a crystal malt), and a
+        // line that names a hop is a hop's ("1 oz Citra, dry hopped").
+        {"kit or hopped extract",
+         [](Line& l, LineContext&) {
+             if (!givesAmount(l) || !(l.wordKind == kMalt || l.wordKind == kNone)) return false;
+             const QString& lower = l.wholeLower.text;
+             if (hopNameIn(lower) || hopVarietyIn(lower)) return false;
+             if (saysHopped(lower)) return true;
+             const QString outside = outsideBrackets(lower);
+             return std::any_of(kitWords().begin(), kitWords().end(),
+                                [&](std::u16string_view w) { return hasWord(outside, QStringView(w)); });
+         },
+         O::HoppedExtract},
         // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
         // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
         // Saaz": told, never a row and never dropped.
@@ -1243,7 +1283,7 @@ const std::vector<LineRule>& lineRules()
          [](Line& l, LineContext& c) {
              const int16_t k = c.section.kind;
              if (!c.section.label || !(k == kMalt || k == kHops || k == kYeast) || !givesAmount(l)) return false;
-             const int16_t named = plainKind(l.wholeLower.text);
+             const int16_t named = plainKind(namingWords(l));
              return named != kNone && named != k;
          },
          O::OtherKind},

@@ -57,6 +57,7 @@ enum class LineOutcome {
     PerVolume,      // an amount per volume of the batch ("2 g/L"): told
     SentenceAmount, // a sentence that gives an amount of an ingredient: told
     OtherKind,      // an ingredient of another kind than its heading or label gives: told
+    HoppedExtract,  // a kit or an extract with its hops in it, whose bitterness is not known: told
     Ingredient,     // one ingredient row, or the priming of the fermentation
 };
 

@@ -254,8 +254,11 @@ bool namesGrain(QStringView lower, bool* specialty)
 }
 
 
-std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
+std::optional<MaltGuess> maltFromName(const QString& text, bool extractFlag)
 {
+    // A word that describes the malt ("roasty", "chocolatey") gives it no colour.
+    const std::optional<QString> described = withoutDescribingWords(text, Pairs(text));
+    const QString& lower = described ? *described : text;
     // Grains known by their own name first: "Munich I" is no Munich of 14,
     // "Honey Malt" no honey.
     if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
@@ -364,6 +367,149 @@ int namedStage(QStringView lower)
     for (const StageNoteWord& w : stageNoteWords())
         if (hasWord(lower, QStringView(w.word))) return w.stage;
     return -1;
+}
+
+// ---- marks of the page ----
+
+bool isPageMark(char32_t c)
+{
+    if (c < 0x80) return c == u'*' || c == u'|';
+    switch (c) {
+    // Degrees, and the signs of counts, sums and ranges.
+    case 0xB0: case 0xBA: case 0x2103: case 0x2109: case 0xD7: case 0xF7: case 0xB1: case 0xAC:
+    case 0x2212: case 0x2248: case 0x2264: case 0x2265: case 0x223C: case 0x2044:
+        return false;
+    // Bullets and separators of punctuation's categories; the joiners and
+    // selectors of an emoji.
+    case 0xB7: case 0x2022: case 0x2023: case 0x2027: case 0x2043: case 0x203B:
+    case 0xFE0E: case 0xFE0F: case 0x200D: case 0x20E3: case 0x2E31: case 0x30FB:
+        return true;
+    default:
+        break;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Modifier:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The code point at index i of a text, and how many characters it takes.
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype* size)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *size = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    *size = 1;
+    return c.unicode();
+}
+
+// Whether the text may hold a mark of the page: most lines of plain letters
+// and numbers hold none.
+bool mayHoldPageMarks(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x80 || u == u'*' || u == u'|' || u == u'[' || u == u'<' || u == u'_' || u == u'~';
+    });
+}
+
+QString alternativesOf(std::span<const std::u16string_view> words)
+{
+    QStringList out;
+    for (const std::u16string_view w : words) out << QRegularExpression::escape(QStringView(w).toString());
+    return out.join(u'|');
+}
+
+} // namespace
+
+std::optional<QString> withoutMarkup(QStringView line)
+{
+    if (!line.contains(u'[') && !line.contains(u'<') && !line.contains(u"**") && !line.contains(u"__") &&
+        !line.contains(u"~~"))
+        return std::nullopt;
+    static const QRegularExpression tags(
+        QStringLiteral("\\[/?(?:%1)(?:=[^\\[\\]]*)?\\]|</?(?:%1)(?:\\s[^<>]*)?/?>|\\*\\*|__|~~").arg(alternativesOf(markupTags())),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!tags.match(line).hasMatch()) return std::nullopt;
+    QString out = line.toString();
+    out.replace(tags, QStringLiteral(" "));
+    return out;
+}
+
+std::optional<QString> withoutPageMarks(QStringView text)
+{
+    if (!mayHoldPageMarks(text)) return std::nullopt;
+    const std::optional<QString> unmarked = withoutMarkup(text);
+    QString out = unmarked ? *unmarked : text.toString();
+    bool changed = unmarked.has_value();
+    for (qsizetype i = 0; i < out.size();) {
+        qsizetype size = 1;
+        if (isPageMark(codePointAt(out, i, &size))) {
+            out.replace(i, size, QLatin1Char(' '));
+            changed = true;
+            ++i;
+        } else {
+            i += size;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
+QStringView trimPageMarks(QStringView text)
+{
+    if (!mayHoldPageMarks(text)) return text;
+    qsizetype b = 0, e = text.size();
+    for (bool cut = true; cut && b < e;) {
+        cut = false;
+        while (b < e && text[b] == u' ') ++b;
+        qsizetype size = 1;
+        if (b < e && isPageMark(codePointAt(text, b, &size))) {
+            b += size;
+            cut = true;
+        }
+    }
+    for (bool cut = true; cut && e > b;) {
+        cut = false;
+        while (e > b && text[e - 1] == u' ') --e;
+        // The code point that ends here: a low surrogate ends a pair.
+        const qsizetype start = e - b >= 2 && text[e - 1].isLowSurrogate() && text[e - 2].isHighSurrogate() ? e - 2 : e - 1;
+        qsizetype size = 1;
+        if (e > b && isPageMark(codePointAt(text, start, &size))) {
+            e = start;
+            cut = true;
+        }
+    }
+    return text.sliced(b, e - b);
+}
+
+qsizetype mailPrefixEnd(QStringView line, bool* reply)
+{
+    if (reply) *reply = false;
+    if (line.isEmpty() || !(line[0].isLetter() || line[0] == u'[')) return 0;
+    static const QRegularExpression prefix(
+        QStringLiteral("\\G\\s*(?:((?:subject|betreff|objet|oggetto|asunto|onderwerp|emne|\u00E4mne|temat|p\u0159edm\u011Bt)\\s*:)|"
+                       "((?:%1)\\s*(?:\\(\\d{1,3}\\)|\\[\\d{1,3}\\]|\\^\\d{1,3}|\\*\\d{1,3})?\\s*[:\uFF1A])|(\\[[^\\[\\]]{1,40}\\]))\\s*")
+            .arg(alternativesOf(replyWords())),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    qsizetype end = 0;
+    bool said = false;
+    for (QRegularExpressionMatch m = prefix.match(line, end); m.hasMatch() && m.capturedEnd() > end; m = prefix.match(line, end)) {
+        said = said || m.hasCaptured(1) || m.hasCaptured(2);
+        end = m.capturedEnd();
+    }
+    // A tag with nothing after it is no prefix of anything.
+    if (end >= line.size()) return 0;
+    if (reply) *reply = said;
+    return end;
 }
 
 QString problemMessage() { return QStringLiteral("Problem processing Values"); }
@@ -527,6 +673,56 @@ bool endsAsSentence(QStringView line)
 {
     if (line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026')) return true;
     return line.endsWith(u'.') && !endsWithAbbreviation(line);
+}
+
+std::optional<QString> withoutDescribingWords(QStringView lower, const Pairs& pairs)
+{
+    std::optional<QString> out;
+    for (const std::u16string_view w : describingWords()) {
+        const QStringView word(w);
+        if (!pairs.mayHold(word)) continue;
+        for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
+            const qsizetype end = i + word.size();
+            if ((i > 0 && lower[i - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())) continue;
+            if (!out) out = lower.toString();
+            for (qsizetype k = i; k < end; ++k) (*out)[k] = u' ';
+        }
+    }
+    return out;
+}
+
+bool saysHopped(QStringView lower)
+{
+    const Pairs pairs(lower);
+    for (const std::u16string_view w : hoppedWords()) {
+        const QStringView word(w);
+        if (!pairs.mayHold(word)) continue;
+        for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
+            const qsizetype end = i + word.size();
+            if ((i > 0 && lower[i - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())) continue;
+            // The word before it, a hyphen or blanks between ("un-hopped", "dry hopped").
+            qsizetype b = i;
+            while (b > 0 && (lower[b - 1] == u' ' || lower[b - 1] == u'-')) --b;
+            qsizetype a = b;
+            while (a > 0 && lower[a - 1].isLetter()) --a;
+            if (!oneOfWords(lower.sliced(a, b - a), notHoppedWords())) return true;
+        }
+    }
+    return false;
+}
+
+QString outsideBrackets(QStringView lower)
+{
+    QString out = lower.toString();
+    int depth = 0;
+    for (QChar& c : out) {
+        const bool open = c == u'(' || c == u'[';
+        const bool close = c == u')' || c == u']';
+        if (open) ++depth;
+        if (depth > 0) c = u' ';
+        if (close && depth > 0) --depth;
+    }
+    return out;
 }
 
 // Whether a lower-cased line holds a word of an ingredient as a word of its

@@ -630,6 +630,13 @@ QString otherKindMessage(int16_t kind, int16_t heading)
         .arg(QLatin1StringView(kinds[kind]), QLatin1StringView(headings[heading]));
 }
 
+QString hoppedExtractMessage()
+{
+    return QStringLiteral("A line names a kit or a hopped malt extract, whose bitterness the Recipe Reader does not know, so it "
+                          "was not read. Write its extract and its hops as lines of their own (1.5 kg Light LME, 25 g Fuggles "
+                          "- 60 min).");
+}
+
 QString byVolumeMessage()
 {
     return QStringLiteral("A line gives a malt or sugar by volume, and a recipe weighs them. Write its weight "
@@ -1340,9 +1347,14 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
 {
     LineReading r;
     // A message may quote another's prefix ("[20:15] Mia: 05/11/2025, 20:14 - Jonas: ...").
-    QStringView message = withoutListMark(trimmed);
+    QString unmarked;
+    if (std::optional<QString> u = withoutMarkup(trimmed)) {
+        unmarked = oneBlankEach(*u);
+        trimmed = unmarked;
+    }
+    QStringView message = trimPageMarks(withoutListMark(trimmed));
     for (QStringView next = withoutLogPrefix(message); next.size() != message.size(); next = withoutLogPrefix(message))
-        message = withoutListMark(next);
+        message = trimPageMarks(withoutListMark(next));
     const QString plain = plainNumbers(message);
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
@@ -1643,8 +1655,12 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         r.told = true;
         break;
     case LineOutcome::OtherKind:
-        out.showMessage(toldLine(notes, otherKindMessage(plainKind(l.wholeLower.text), section.kind)),
+        out.showMessage(toldLine(notes, otherKindMessage(plainKind(namingWords(l)), section.kind)),
                         QStringLiteral("Recipe Reader"));
+        r.told = true;
+        break;
+    case LineOutcome::HoppedExtract:
+        out.showMessage(toldLine(notes, hoppedExtractMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
         break;
     case LineOutcome::Ingredient:
@@ -2305,10 +2321,12 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
 bool isChatter(QStringView line)
 {
     if (line.endsWith(u',')) return true;
-    // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …").
+    // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …",
+    // "Re(2): [brewclub] …"), and the other lines of a mail's head.
     static const QRegularExpression subject(QStringLiteral("^%1\\s*:").arg(alternatives(mailHeadWords())),
                                             QRegularExpression::CaseInsensitiveOption);
     if (subject.match(line).hasMatch()) return true;
+    if (bool reply = false; mailPrefixEnd(line, &reply) > 0 && reply) return true;
     if (!isProse(line)) return false;
     if (holdsSentenceWord(line)) return true;
     // A long name is a title ("Amber Ale #2 (extract with steeping grains)",
@@ -2329,11 +2347,10 @@ bool isChatter(QStringView line)
 // yeast for an ESB?") names none.
 std::optional<TitleAndSize> subjectTitle(QStringView line)
 {
-    static const QRegularExpression reply(QStringLiteral("^(?:(?:re|fw|fwd|aw|wg|tr|sv|subject|betreff)\\s*:\\s*)+"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = reply.match(line);
-    if (!m.hasMatch()) return std::nullopt;
-    const QString subject = trimBlanks(line.sliced(m.capturedEnd()));
+    bool reply = false;
+    const qsizetype prefix = mailPrefixEnd(line, &reply);
+    if (!reply) return std::nullopt;
+    const QString subject = trimBlanks(line.sliced(prefix));
     auto aName = [](QStringView s) {
         return hasLetter(s) && !endsAsSentence(s) && !s.endsWith(u'?') && !holdsSentenceWord(s) && !isProse(s);
     };
@@ -2347,6 +2364,35 @@ std::optional<TitleAndSize> subjectTitle(QStringView line)
     const QString remark = trimBlanks(QStringView(subject).sliced(at + 2));
     const bool number = std::any_of(remark.begin(), remark.end(), [](QChar c) { return c.isDigit(); });
     return TitleAndSize{name, number ? remark : QString()};
+}
+
+// A recipe's title as a line gives it: the words of its name alone. The
+// marks of the page, the prefixes of a mail's subject and a list's tag are
+// none of it ("Re(2): [brewclub] Mild"), nor what a separator of the page
+// parts from the name ("Citra Pale · American Pale Ale"). None when no
+// word is left.
+std::optional<QString> titleOf(QStringView line)
+{
+    QString text = line.toString();
+    if (const std::optional<QString> u = withoutMarkup(text)) text = oneBlankEach(*u);
+    text = trimPageMarks(text).toString();
+    text.remove(0, mailPrefixEnd(text));
+    // The first piece that holds a word, of those the marks of the page part.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool mark = i < text.size() && isPageMark(text[i].isSurrogate() ? char32_t(0x1F000) : char32_t(text[i].unicode()));
+        if (i < text.size() && !mark) continue;
+        if (hasLetter(QStringView(text).sliced(from, i - from))) {
+            text = text.sliced(from, i - from);
+            break;
+        }
+        from = i + 1;
+    }
+    text = trimBlanks(text);
+    while (!text.isEmpty() && (oneOf(text.back(), "-,:;/") || text.back() == u'\u2013' || text.back() == u'\u2014'))
+        text = trimBlanks(text.chopped(1));
+    if (!hasLetter(text)) return std::nullopt;
+    return text;
 }
 
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
@@ -2381,6 +2427,10 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
         return whole;
     };
     const QStringView all(text);
+    // Every title the text gives, as the words of its name.
+    const auto setTitle = [&sink](QStringView title) {
+        if (const std::optional<QString> t = titleOf(title)) sink.setTitle(*t);
+    };
     // A line after a label of a part of the recipe ("Dry hop day 2: 50 g
     // Citra, 50 g Galaxy", "Yeast: Safale US-05") is of that part; a list of
     // amounts gives one row each.
@@ -2451,6 +2501,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
     // The lines read so far: a quoted line that repeats one of them (a reply
     // quoting the post above it) adds nothing.
     QSet<QString> seen;
+    // How deep the line stands in quotes of markup ("[quote]...[/quote]").
+    int quoteDepth = 0;
     std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -2484,12 +2536,30 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 made = oneBlankEach(piece);
                 line = made;
             }
-            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• "),
-            // and the date, time and name a chat puts before a message.
-            line = withoutListMark(line);
+            // The tags of a forum's or a page's markup ("[b]Hops[/b]"); the
+            // lines of a quote in such markup are quoted as a mail's are.
+            const bool quoteOpens = (piece.contains(u"[quote", Qt::CaseInsensitive) ||
+                                     piece.contains(u"<blockquote", Qt::CaseInsensitive));
+            const bool quoted = piece.startsWith(u'>') || quoteDepth > 0 ||
+                                (quoteOpens && (piece.startsWith(u"[quote", Qt::CaseInsensitive) ||
+                                                piece.startsWith(u"<blockquote", Qt::CaseInsensitive)));
+            if (quoteOpens || quoteDepth > 0) {
+                quoteDepth += int(piece.count(u"[quote", Qt::CaseInsensitive) + piece.count(u"<blockquote", Qt::CaseInsensitive)) -
+                              int(piece.count(u"[/quote]", Qt::CaseInsensitive) + piece.count(u"</blockquote>", Qt::CaseInsensitive));
+                quoteDepth = std::max(quoteDepth, 0);
+            }
+            QString unmarked;
+            if (std::optional<QString> u = withoutMarkup(line)) {
+                unmarked = oneBlankEach(*u);
+                line = unmarked;
+            }
+            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• ",
+            // "▪", "★", an emoji), and the date, time and name a chat
+            // puts before a message.
+            line = trimPageMarks(withoutListMark(line));
             bool message = false;
             for (QStringView rest = withoutLogPrefix(line); rest.size() != line.size(); rest = withoutLogPrefix(line)) {
-                line = withoutListMark(rest);
+                line = trimPageMarks(withoutListMark(rest));
                 message = true;
             }
             // A message of nothing ("05/03/2025, 19:16 - Marta:") is passed by.
@@ -2499,14 +2569,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             }
             // A reply that quotes a line read above it ("> 500 g flaked
             // wheat") asks about it: the line adds nothing a second time.
-            if (piece.startsWith(u'>') && !line.isEmpty() && seen.contains(line.toString()) && !isHeadingLine(line)) {
+            if (quoted && !line.isEmpty() && seen.contains(line.toString()) && !isHeadingLine(line)) {
                 reportLine(notes, line, "a line quoted from above", "a line quoted from above");
                 start = pos + 2;
                 continue;
             }
             // Only a line read as written counts as read above: a reply that
             // quotes the whole recipe reads each of its lines, repeats too.
-            if (!line.isEmpty() && !piece.startsWith(u'>')) seen.insert(line.toString());
+            if (!line.isEmpty() && !quoted) seen.insert(line.toString());
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();
             // A table's rows are read by its header's columns; a line without
@@ -2583,7 +2653,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 if (cells.size() >= 2 && std::count_if(cells.begin(), cells.end(), [](const QString& c) { return c.contains(u':'); }) >= 2) {
                     for (const QString& cell : cells) {
                         if (const std::optional<QString> title = labelledTitle(cell); first && title) {
-                            sink.setTitle(*title);
+                            setTitle(*title);
                             reportLine(notes, cell, "title", "the recipe's name");
                         } else if (cell.contains(u':') && isChatter(cell)) {
                             reportLine(notes, cell, "a sentence", "a sentence");
@@ -2649,33 +2719,33 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     first = false;
                     const QString firstLine = line.toString();
                     if (const std::optional<QString> title = labelledTitle(firstLine)) {
-                        sink.setTitle(*title);
+                        setTitle(*title);
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
-                        if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
+                        if (line.size() >= 2) setTitle(firstLine.mid(1, line.size() - 2));
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
                     } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line),
                                sized = t && !wouldTell(t->size) ? t : std::nullopt;
                                sized && !(subject && !sized->title.contains(u' '))) {
-                        sink.setTitle(sized->title);
+                        setTitle(sized->title);
                         reportLine(notes, sized->title, "title", "the recipe's name");
                         readSubjectSize();
                         parseLine(sized->size, sink, &notes);
                     } else if (sized) {
                         // One word before a batch size, below a subject that names the
                         // recipe, is a label ("Objem: 25 l"): the line is read whole.
-                        sink.setTitle(*subject);
+                        setTitle(*subject);
                         readSubjectSize();
                         r = readLine(line);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
-                        if (subject) sink.setTitle(*subject);
+                        if (subject) setTitle(*subject);
                         readSubjectSize();
                         r = readLine(line);
                     } else {
-                        sink.setTitle(firstLine);
+                        setTitle(firstLine);
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
                     }
