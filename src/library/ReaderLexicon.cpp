@@ -669,7 +669,7 @@ const std::u16string_view kMarkupTags[] = {
     u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"table", u"tr", u"td", u"th", u"highlight", u"indent", u"tt"};
 std::span<const std::u16string_view> markupTags() { return kMarkupTags; }
 
-const std::u16string_view kKettleWords[] = {u"kettle", u"boiler", u"boil", u"pre-boil", u"preboil", u"copper",
+const std::u16string_view kKettleWords[] = {u"kettle", u"boiler", u"boil", u"pre-boil", u"preboil", u"copper", u"pot",
                                             u"collected", u"collect", u"kochkessel", u"sudpfanne", u"pfannevoll"};
 std::span<const std::u16string_view> kettleWords() { return kKettleWords; }
 const std::u16string_view kFermenterWords[] = {u"fermenter", u"fermentor", u"fv", u"bucket", u"carboy", u"demijohn",
@@ -682,5 +682,12 @@ const std::u16string_view kFermentingWords[] = {
     u"primary", u"secondary",  u"anstellen",   u"angestellt", u"gärung",   u"vergoren",   u"gären",
     u"gärtemperatur"};
 std::span<const std::u16string_view> fermentingWords() { return kFermentingWords; }
+
+const std::u16string_view kNotWortWords[] = {
+    u"boil-off", u"boiloff", u"boils off", u"boiled off", u"evaporat", u"per hour", u"an hour", u"/h", u"trub", u"loss",
+    u"lost",     u"left",    u"behind",    u"dead space", u"deadspace", u"water", u"wasser", u"holds", u"capacity",
+    u"sparge",   u"strike",  u"mash",      u"starter",    u"less",      u"more",  u"short",  u"too much", u"extra",
+    u"runnings", u"boil down", u"boiled down", u"reduce",   u"reduced",   u"stove"};
+std::span<const std::u16string_view> notWortWords() { return kNotWortWords; }
 
 } // namespace qv::reader::lexicon

@@ -435,4 +435,9 @@ std::span<const std::u16string_view> fermenterWords();
 // "Gärung"): a temperature beside one is a fact of the recipe.
 std::span<const std::u16string_view> fermentingWords();
 
+// Words of a volume that is no volume of the wort itself, though a kettle
+// or a fermenter stands beside it: what boils off, is lost or left behind,
+// is added as water, or what a vessel holds ("boil-off", "trub", "holds").
+std::span<const std::u16string_view> notWortWords();
+
 } // namespace qv::reader::lexicon

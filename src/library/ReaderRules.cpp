@@ -930,6 +930,106 @@ bool namesKnownIngredient(const Line& l)
            namesYeastMaker(lower) || l.tokens.productCodeFirst;
 }
 
+// The clauses of a lower-cased line: its pieces between commas,
+// semicolons and the words that join clauses ("and", "then", "but").
+std::vector<QStringView> clausesOf(QStringView lower)
+{
+    static const QRegularExpression joints(QStringLiteral("\\s*(?:[,;]|\\.(?=\\s|$)|\\s(?:and|then|but|und|dann)\\s)\\s*"));
+    std::vector<QStringView> out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = joints.globalMatch(lower); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.push_back(lower.sliced(from, m.capturedStart() - from));
+        from = m.capturedEnd();
+    }
+    out.push_back(lower.sliced(from));
+    return out;
+}
+
+// The clause of the line that holds the place `at`.
+QStringView clauseAt(const std::vector<QStringView>& clauses, QStringView lower, qsizetype at)
+{
+    for (const QStringView c : clauses) {
+        const qsizetype b = c.data() - lower.data();
+        if (at >= b && at < b + c.size()) return c;
+    }
+    return {};
+}
+
+// Whether the lower-cased text holds one of the words, or phrases, as words of their own.
+bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) { return hasWord(lower, QStringView(w)); });
+}
+
+// The volume of the wort a line states, and where: in the kettle (its boil)
+// or in the fermenter (its batch). None when the volume's clause names
+// neither, or both, or a volume that is none of the wort's (what boils off,
+// what is left behind, the water, the size of a pot).
+struct WortVolume {
+    const NumberToken* token = nullptr;
+    bool boil = false;
+};
+std::optional<WortVolume> wortVolumeAt(const Line& l, const std::vector<QStringView>& clauses, const NumberToken& t)
+{
+    const QString& lower = l.wholeLower.text;
+    if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume || isVesselSize(lower, t))
+        return std::nullopt;
+    const QStringView clause = clauseAt(clauses, lower, t.begin);
+    if (holdsWordOf(clause, notWortWords())) return std::nullopt;
+    const bool kettle = holdsWordOf(clause, kettleWords());
+    const bool fermenter = holdsWordOf(clause, fermenterWords());
+    if (kettle == fermenter) return std::nullopt;
+    return WortVolume{&t, kettle};
+}
+
+// Whether a temperature of the line is the pitching's or the fermentation's:
+// its clause names them ("Pitch at 9 degrees", "ferment at 19 C").
+bool fermentingTemperature(const Line& l, const std::vector<QStringView>& clauses, const NumberToken& t)
+{
+    if (t.role != NumberToken::Role::Amount || !(t.temperature || t.scale != Scale::None)) return false;
+    return holdsWordOf(clauseAt(clauses, l.wholeLower.text, t.begin), fermentingWords());
+}
+
+// A number of the line with its unit or scale, as the line writes it ("26 litres", "9 degrees").
+QString withItsUnit(const Line& l, const NumberToken& t)
+{
+    const QStringView whole = l.whole;
+    qsizetype e = t.end;
+    while (e < whole.size() && whole[e] == u' ') ++e;
+    const qsizetype word = e;
+    while (e < whole.size() && (whole[e].isLetter() || whole[e] == u'\u00B0' || whole[e] == u'\u00BA')) ++e;
+    if (e == word) e = t.end;
+    return whole.sliced(t.begin, e - t.begin).toString();
+}
+
+// "We got 26 litres into the boiler", "Made up to 23 litres in the
+// fermenting bucket": the volume of the wort a sentence states, where it
+// states nothing else, as a batch line says it.
+std::optional<BatchSaid> wortVolumeSaid(const Line& l)
+{
+    const QString& lower = l.wholeLower.text;
+    if (holdsWordOf(lower, notWortWords()) || namesKnownIngredient(l) || l.wordKind != kNone) return std::nullopt;
+    const NumberToken* volume = nullptr;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role == NumberToken::Role::Point) continue;
+        if (volume) return std::nullopt;
+        volume = &t;
+    }
+    if (!volume) return std::nullopt;
+    const std::optional<WortVolume> wort = wortVolumeAt(l, clausesOf(lower), *volume);
+    if (!wort) return std::nullopt;
+    const ParsedValue v = parseValue(QStringView(lower).sliced(volume->begin, volume->end - volume->begin));
+    if (!(v.value > 0) || v.problem) return std::nullopt;
+    BatchSaid said;
+    const std::pair<double, int16_t> given{
+        v.value, findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(volume->unit->unit)), defaultSettings.VolumeUnits)};
+    (wort->boil ? said.boil : said.batch) = given;
+    said.refused = !holdsInRecipe(v.value);
+    said.taken.push_back({volume->begin, 0, wort->boil ? Field::Boil : Field::Batch, nullptr});
+    return said;
+}
+
 // Whether every volume of the line is the size of a pot or vessel ("in my
 // 15 gal kettle", "a 30 L fermenter").
 bool givesVesselSize(const Line& l)
@@ -1118,6 +1218,19 @@ const std::vector<LineRule>& lineRules()
              return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient();
          },
          O::SentenceAmount},
+        // "We got 26 litres into the boiler", "Made up to 23 litres in the
+        // fermenting bucket", "28 L went into the kettle": the volume of the
+        // wort, in any verb and order, where the sentence says nothing else.
+        {"volume of the wort in a sentence",
+         [](Line& l, LineContext& c) {
+             if (c.starter || c.section.water || !(l.flag == UnitFlag::Volume || l.unitWord || l.quantity > 0)) return false;
+             if (!proseOf(l) && !isSentence(l)) return false;
+             const std::optional<BatchSaid> said = wortVolumeSaid(l);
+             if (!said) return false;
+             c.said = said;
+             return true;
+         },
+         O::Batch},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5
         // gallons of water to 155F"): nothing.
         {"step of a numbered list",
@@ -1365,6 +1478,43 @@ const std::vector<LineRule>& lineRules()
         {"note", [](Line&, LineContext&) { return true; }, O::Note},
     };
     return rules;
+}
+
+std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome)
+{
+    const bool nothing = outcome == LineOutcome::Note || outcome == LineOutcome::BrewingStep || outcome == LineOutcome::Target;
+    if (outcome == LineOutcome::Stage) {
+        // A stage whose temperatures all went to its pitching or to a
+        // change on the way ("pitch at 9 C, free rise to 12 C") took none.
+        if (l.ledger.taken(Field::StageTemp)) return std::nullopt;
+        for (const LedgerEntry& e : l.ledger.entries())
+            if (e.field == Field::Reason && e.by &&
+                (qstrcmp(e.by, "the temperature it is pitched at") == 0 || qstrcmp(e.by, "a later temperature of the stage") == 0))
+                for (const NumberToken& t : l.tokens.numbers)
+                    if (t.begin == e.begin) return NotTaken{withItsUnit(l, t), false};
+        return std::nullopt;
+    }
+    if (!nothing) return std::nullopt;
+    const QString& lower = l.wholeLower.text;
+    // Most lines give no volume, temperature or weight at all.
+    if (std::none_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [](const NumberToken& t) {
+            return t.role == NumberToken::Role::Amount && (t.unit || t.temperature || t.scale != Scale::None);
+        }) && !l.countWord)
+        return std::nullopt;
+    const std::vector<QStringView> clauses = clausesOf(lower);
+    for (const NumberToken& t : l.tokens.numbers)
+        if (wortVolumeAt(l, clauses, t) || fermentingTemperature(l, clauses, t)) return NotTaken{withItsUnit(l, t), false};
+    // An amount of an ingredient the line names ("Cascade 2 oz, but only if
+    // it is fresh" in a note): told, never dropped.
+    // A hop's word alone names the use ("the dry hop comes to 80 g"), as a
+    // sentence's amount is read.
+    if (!(namesKnownIngredient(l) || ((l.wordKind == kMalt || l.wordKind == kYeast) && !l.kindByMeasure)) ||
+        (outcome == LineOutcome::Target && l.reason))
+        return std::nullopt;
+    for (const NumberToken& t : l.tokens.numbers)
+        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag != UnitFlag::Volume && !t.temperature)
+            return NotTaken{withItsUnit(l, t), true};
+    return std::nullopt;
 }
 
 namespace {

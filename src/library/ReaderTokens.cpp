@@ -353,8 +353,10 @@ LineTokens tokenize(QStringView lower)
                    !unitWordAt(lower.sliced(run)) && !temperatureAt(lower, i)) {
             // Glued to letters that make no unit: a word ("2nd", "18B"), not an amount.
             t.role = NumberToken::Role::NamePart;
-        } else if (std::count(lower.begin() + i, lower.begin() + run, u'.') >= 2) {
-            // A date ("03.05.2025") or a version ("2.0.1"): no amount.
+        } else if (std::count(lower.begin() + i, lower.begin() + run, u'.') >= 2 && !unitAfter(lower, run)) {
+            // A date ("03.05.2025") or a version ("2.0.1"): no amount. With a
+            // unit behind it ("1.2.3 oz", "1..2 g") it is an amount that
+            // cannot be read.
             t.role = NumberToken::Role::NamePart;
         } else {
             qsizetype k = run;

@@ -105,6 +105,79 @@ private:
     ImportNumbers numbers_{{kAnyNumber}};
 };
 
+// The scales a text writes its temperatures in, and the measures of its
+// amounts: a temperature written without its scale ("19 degrees", "at
+// 65") takes the scale the text writes its others in, or, where it writes
+// none, the one its measures go with (Celsius beside kilograms and litres,
+// Fahrenheit beside pounds and gallons).
+class TextScales {
+public:
+    static TextScales of(QStringView text)
+    {
+        TextScales out;
+        out.survey(text);
+        return out;
+    }
+    void survey(QStringView line)
+    {
+        const qsizetype n = line.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!line[i].isDigit() || (i > 0 && (line[i - 1].isLetterOrNumber() || line[i - 1] == u'.' || line[i - 1] == u','))) continue;
+            qsizetype k = i;
+            while (k < n && (line[k].isDigit() || line[k] == u'.' || line[k] == u',')) ++k;
+            const qsizetype end = k;
+            i = k - 1;
+            while (k < n && line[k] == u' ') ++k;
+            if (k >= n) continue;
+            auto scaleLetter = [&](qsizetype at, bool anyCase) {
+                if (at >= n || (at + 1 < n && line[at + 1].isLetter())) return;
+                const QChar c = line[at];
+                if (c == u'C' || (anyCase && c == u'c')) ++celsius_;
+                if (c == u'F' || (anyCase && c == u'f')) ++fahrenheit_;
+            };
+            const QChar c = line[k];
+            if (c == u'\u00B0' || c == u'\u00BA') {
+                qsizetype s = k + 1;
+                while (s < n && line[s] == u' ') ++s;
+                scaleLetter(s, true);
+                continue;
+            }
+            if (c == u'\u2103') ++celsius_;
+            if (c == u'\u2109') ++fahrenheit_;
+            if (!c.isLetter()) continue;
+            // Glued to its number a small c or f is a scale ("20c"); apart, a capital ("20 C").
+            scaleLetter(k, k == end);
+            QString word = line.sliced(k, std::min<qsizetype>(12, n - k)).toString().toLower();
+            if (word.startsWith(u"deg")) {
+                qsizetype s = k;
+                while (s < n && line[s].isLetter()) ++s;
+                while (s < n && (line[s] == u' ' || line[s] == u'.')) ++s;
+                scaleLetter(s, true);
+                continue;
+            }
+            if (const UnitWord* u = unitWordAt(word)) {
+                const QLatin1StringView unit(u->unit);
+                if (unit == QLatin1String("kg") || unit == QLatin1String("gr") || unit == QLatin1String("Liters") || unit == QLatin1String("mL"))
+                    ++metric_;
+                else if (unit == QLatin1String("lbs") || unit == QLatin1String("oz") || unit == QLatin1String("US Gallons") ||
+                         unit == QLatin1String("US Quarts"))
+                    ++us_;
+            }
+        }
+    }
+    // The scale of a temperature the text writes without one; none where
+    // the text shows neither, or both alike.
+    Scale bare() const
+    {
+        if (celsius_ != fahrenheit_) return celsius_ > fahrenheit_ ? Scale::Celsius : Scale::Fahrenheit;
+        if (celsius_ == 0 && metric_ != us_) return metric_ > us_ ? Scale::Celsius : Scale::Fahrenheit;
+        return Scale::None;
+    }
+
+private:
+    int celsius_ = 0, fahrenheit_ = 0, metric_ = 0, us_ = 0;
+};
+
 void yeastRules(Line& l)
 {
     const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
@@ -291,8 +364,11 @@ double inRecipeScale(double t, Scale scale, bool celsius)
 namespace {
 
 // The details of one stage from its piece of a line; each number taken is
-// kept in the ledger when there is one.
-void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger)
+// kept in the ledger when there is one. A temperature written without its
+// scale ("19 degrees", "at 65") takes `bare`, the scale the text writes its
+// temperatures or its measures in; where that is none, the temperature is
+// not set, and given back in `notRead` as the line writes it.
+void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger, Scale bare, QString* notRead)
 {
     // The numbers of the line: the first with a time word close behind it is
     // the duration; the first with a temperature mark, else the first after
@@ -356,7 +432,8 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
             // ("pitch at 48F, hold 50F for 10 days").
             const QString before = text.mid(std::max(0, p - 14), std::min(p - 1, 13));
             const bool pitch = before.contains(u"pitch") || before.contains(u"anstell");
-            if (scale != Scale::None && !hasMarked && !pitch) {
+            // A temperature in its scale is the stage's before one of degrees alone.
+            if (scale != Scale::None && !pitch && (!hasMarked || (markedScale == Scale::Degrees && scale != Scale::Degrees))) {
                 hasMarked = true;
                 markedValue = v;
                 markedScale = scale;
@@ -370,6 +447,22 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
         }
         lastEnd = e;
         p = findNumber(std::max(e, p + 1), text, 1);
+    }
+    // A temperature without its scale takes the text's, or is not set.
+    if ((hasMarked && markedScale == Scale::Degrees) || (!hasMarked && atGiven)) {
+        if (bare == Scale::None) {
+            if (notRead) {
+                const double t = hasMarked ? markedValue : atTemp;
+                *notRead = hasMarked ? QStringLiteral("%1 degrees").arg(shortest(t)) : shortest(t);
+            }
+            hasMarked = atGiven = false;
+        } else if (hasMarked) {
+            markedScale = bare;
+        } else {
+            hasMarked = true;
+            markedValue = atTemp;
+            markedScale = bare;
+        }
     }
     // A number no recipe holds sets nothing.
     if (duration && !holdsInRecipe(duration->first)) duration.reset();
@@ -423,7 +516,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
 
 void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 {
-    stageDetails(text, stage, sink, nullptr);
+    stageDetails(text, stage, sink, nullptr, Scale::None, nullptr);
 }
 
 namespace {
@@ -459,6 +552,8 @@ struct TextNotes {
     QString lineText;
     // The text's numbers, which show its decimal sign.
     TextNumbers numbers;
+    // The scales of its temperatures and measures.
+    TextScales scales;
     // Told what each line's reading did, when someone asks.
     const LineObserver* observer = nullptr;
 };
@@ -637,6 +732,27 @@ QString hoppedExtractMessage()
                           "- 60 min).");
 }
 
+QString bareTemperatureMessage(const QString& temperature)
+{
+    return QStringLiteral("A line gives a temperature without its scale (%1), and the text writes no other temperature "
+                          "or measure to read it by. Write its scale after it (19 \u00B0C, 66 \u00B0F).")
+        .arg(shownValue(temperature));
+}
+
+QString ingredientNotTakenMessage(const QString& amount)
+{
+    return QStringLiteral("A line gives an amount of an ingredient (%1) among words the Recipe Reader does not read, so it "
+                          "was not read. Write the ingredient as a line of its own (2 ml Lactic Acid).")
+        .arg(shownValue(amount));
+}
+
+QString factNotTakenMessage(const QString& fact)
+{
+    return QStringLiteral("A line states a fact of the recipe (%1) that the Recipe Reader did not take. Write it as a line "
+                          "of its own (Boil volume: 26 L, Primary: 14 days at 19 \u00B0C).")
+        .arg(shownValue(fact));
+}
+
 QString byVolumeMessage()
 {
     return QStringLiteral("A line gives a malt or sugar by volume, and a recipe weighs them. Write its weight "
@@ -654,8 +770,28 @@ QString noAmountMessage()
 // days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
 // A piece that names none belongs to the piece before it ("..., in glass"),
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
-void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
+QString stageLine(const QString& written, RecipeLineSink& sink, Ledger& ledger, Scale bare)
 {
+    // A length in words ("for two weeks", "a fortnight") is read as its number.
+    QString spelled;
+    if (written.contains(u"week") || written.contains(u"day") || written.contains(u"month") || written.contains(u"fortnight")) {
+        static const QRegularExpression inWords(QStringLiteral("\\b(%1|an?)(\\s+|-)(?=(?:days?|weeks?|months?)\\b)").arg([] {
+            QStringList w;
+            for (const NumberWord& n : numberWords()) w << QString::fromLatin1(n.word);
+            return w.join(u'|');
+        }()));
+        static const QRegularExpression fortnight(QStringLiteral("\\ba\\s+fortnight\\b"));
+        spelled = written;
+        spelled.replace(fortnight, QStringLiteral("2 weeks"));
+        for (QRegularExpressionMatch m = inWords.match(spelled); m.hasMatch(); m = inWords.match(spelled, m.capturedStart() + 1)) {
+            int value = 1;
+            for (const NumberWord& n : numberWords())
+                if (m.captured(1) == QLatin1StringView(n.word)) value = n.value;
+            spelled.replace(m.capturedStart(1), m.capturedLength(1), QString::number(value));
+        }
+    }
+    const QString& whole = spelled.isEmpty() ? written : spelled;
+    QString notRead;
     // A rest on the way ("dann Diacetylrast 2 Tage bei 14 °C") is no part
     // of a stage: its days do not add to the stage's.
     QString withoutRests;
@@ -684,14 +820,14 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
     // A line that names no stage is the primary's.
     const StageWord* const named = stageWordIn(lower);
     if (!named) {
-        stageDetails(lower, 0, sink, &ledger);
-        return;
+        stageDetails(lower, 0, sink, &ledger, bare, &notRead);
+        return notRead;
     }
     // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
     auto details = [&](const QString& piece, const StageWord* w) {
         const qsizetype at = isMashLine(piece) ? std::max<qsizetype>(piece.indexOf(QStringView(w->word)), 0) : 0;
         if (at > 0) ledger.takeIn(QStringView(piece).first(at), Field::Reason, "a step of the mash");
-        stageDetails(piece.mid(at), w->stage, sink, &ledger);
+        stageDetails(piece.mid(at), w->stage, sink, &ledger, bare, notRead.isEmpty() ? &notRead : nullptr);
     };
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
@@ -701,7 +837,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
         details(lower, named);
-        return;
+        return notRead;
     }
     QStringList pieces;
     QString pending;
@@ -731,6 +867,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
         }
     }
     for (const QString& piece : pieces) details(piece, stageWordIn(piece));
+    return notRead;
 }
 
 // An ingredient line into its row (or into the priming of the fermentation).
@@ -1636,7 +1773,9 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         r.told = true;
         break;
     case LineOutcome::Stage:
-        stageLine(l.wholeLower.text, out, l.ledger);
+        if (const QString bare = stageLine(l.wholeLower.text, out, l.ledger, notes ? notes->scales.bare() : TextScales::of(l.whole).bare());
+            !bare.isEmpty())
+            r.tell = bareTemperatureMessage(bare);
         break;
     case LineOutcome::UnknownAmount:
         out.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
@@ -1669,6 +1808,13 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         r.result = ingredientLine(l, out, notes, section, r.tell);
         break;
     }
+    // What a line states of the recipe and its reading did not take is
+    // told: a fact or an ingredient is never dropped without a word.
+    if (r.tell.isEmpty() && !r.told)
+        if (const std::optional<NotTaken> missed = notTakenIn(l, outcome)) {
+            r.tell = missed->ingredient ? ingredientNotTakenMessage(missed->text) : factNotTakenMessage(missed->text);
+            r.rule = missed->ingredient ? "an ingredient's amount not taken" : "a fact not taken";
+        }
     // The rule that decided the line says why its numbers are no ingredient's;
     // a code or a name's number on a line that makes no row is part of a name.
     if (l.reason) l.ledger.takeRest(l.reason);
@@ -2127,6 +2273,7 @@ void surveyText(QStringView all, TextNotes& notes)
             versionSeen = true;
         }
         notes.numbers.survey(line);
+        notes.scales.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
         if (!notes.decoction && (containsAnyCase(line, u"ecoction") || containsAnyCase(line, u"ekoktion")))
             notes.decoction = true;
@@ -2700,7 +2847,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
                 if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); })) {
                     Ledger heading;
-                    stageLine(lower, sink, heading);
+                    if (const QString bare = stageLine(lower, sink, heading, notes.scales.bare()); !bare.isEmpty())
+                        sink.showMessage(toldLine(&notes, bareTemperatureMessage(bare)), QStringLiteral("Recipe Reader"));
                 }
             }
             notes.noHeading = true; // the line was just found no heading

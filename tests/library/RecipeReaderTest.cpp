@@ -1413,7 +1413,11 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"No boil", "no boil", {"boil time 0"}},
         {"Boil time: 0 min", "length of the boil", {"boil time 0"}},
         {"Ferment at 68F for 2 weeks", "stage of the fermentation", {"stage0 2 Weeks", "vessel0 0", "temp0 68"}},
-        {"Primary 1 week then 7 days at 65", "stage of the fermentation", {"stage0 14 Days", "vessel0 0", "temp0 65"}},
+        {"Primary 1 week then 7 days at 65 F", "stage of the fermentation", {"stage0 14 Days", "vessel0 0", "temp0 65"}},
+        // A temperature without its scale, on a line that gives no other, sets nothing and is told.
+        {"Primary 1 week then 7 days at 65", "stage of the fermentation",
+         {"message Recipe Reader: A line gives a temperature without its scale (65), and the text writes no other temperature "
+          "or measure to read it by. Write its scale after it (19 \u00B0C, 66 \u00B0F)."}},
         {"Tettnanger 20 g 20 Min. vor Kochende", "kind word", {"boil time 20", "hops|Tettnanger|20 Gr|0|5|20|0"}},
         {"Tettnanger 20 g \u2013 Kochende", "weight added dry or in the whirlpool", {"hops|Tettnanger|20 Gr|0|5|0|0"}},
         {"The wort goes straight into the fermenter at 35 \u00B0C", "step of the mash", {}},
