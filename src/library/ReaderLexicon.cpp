@@ -669,7 +669,7 @@ const std::u16string_view kMarkupTags[] = {
     u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"table", u"tr", u"td", u"th", u"highlight", u"indent", u"tt"};
 std::span<const std::u16string_view> markupTags() { return kMarkupTags; }
 
-const std::u16string_view kKettleWords[] = {u"kettle", u"boiler", u"boil", u"pre-boil", u"preboil", u"copper", u"pot",
+const std::u16string_view kKettleWords[] = {u"kettle", u"boiler", u"boil", u"boiled", u"boiling", u"pre-boil", u"preboil", u"copper", u"pot",
                                             u"collected", u"collect", u"kochkessel", u"sudpfanne", u"pfannevoll"};
 std::span<const std::u16string_view> kettleWords() { return kKettleWords; }
 const std::u16string_view kFermenterWords[] = {u"fermenter", u"fermentor", u"fv", u"bucket", u"carboy", u"demijohn",

@@ -380,11 +380,17 @@ void findUnit(Line& l)
         return;
     }
     static const Keywords keywords = keywordsOf(defaultUnitTable());
-    const Keyword* k = firstHeld(lower, keywords);
+    // A word that describes the ingredient gives it no unit ("zest of 3
+    // oranges (malty)" is counted, not weighed).
+    const std::optional<QString> described = withoutDescribingWords(l.wholeLower.text, l.wholeLower);
+    const LowerText undescribed = described ? LowerText::of(*described) : LowerText();
+    const LowerText& whole = described ? undescribed : l.wholeLower;
+    const qsizetype cut = lower.text.data() - l.wholeLower.text.constData();
+    const Keyword* k = firstHeld(LowerPiece{QStringView(whole.text).sliced(cut, lower.text.size()), &whole}, keywords);
     // The words before an amount that does not start the line count as well
     // for an other ingredient ("zest of 1 orange"); a yeast named before its
     // product number ("Yeast 1056 American Ale") takes the user's yeast unit.
-    if (!k && l.amountAt > 1 && l.wordKind == kOther) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
+    if (!k && l.amountAt > 1 && l.wordKind == kOther) k = firstHeld(LowerPiece{whole.text, &whole}, keywords);
     if (k) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
@@ -828,10 +834,14 @@ bool isStageLine(const Line& l)
     if (l.flag == UnitFlag::Volume || l.unitWord) return false;
     const bool duration = amountIsDuration(l);
     if (!duration && (!l.unit.isEmpty() || (l.wordKind == kOther && l.quantity > 0))) return false;
-    // "2 habaneros in secondary": an amount of something, not a stage.
+    // "2 habaneros in secondary": an amount of something, not a stage; a
+    // number after "at" is the stage's temperature ("Ferment at 19 for two weeks").
     if (const NumberToken* t = l.tokens.amountToken(); t && !duration && !t->temperature && t->scale == Scale::None) {
         const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
-        if (!rest.isEmpty() && rest.front().isLetter()) return false;
+        const QStringView before = QStringView(l.wholeLower.text).first(t->begin).trimmed();
+        const bool at = std::any_of(atWords().begin(), atWords().end(),
+                                    [&](std::u16string_view w) { return before.endsWith(QStringView(w).trimmed()); });
+        if (!rest.isEmpty() && rest.front().isLetter() && !(at && l.stageWord)) return false;
     }
     if (l.stageWord) return true;
     // A temperature held for days names no stage but can only be the
