@@ -56,6 +56,8 @@ struct Line {
     // it name an ingredient ("US-05 (fruity, lets the malt shine)"); empty
     // where that is the whole line. See namingWords.
     QString naming;
+    // The line with only its describing words blanked, where it holds any.
+    std::optional<QString> undescribed;
     // The kind the kind table's words give the line, and the kind of its
     // ingredient, which the rule that decides the line gives.
     int16_t wordKind = lexicon::kNone;

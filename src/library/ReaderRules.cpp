@@ -186,8 +186,21 @@ const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
 void findNamingWords(Line& l)
 {
     const QString& whole = l.wholeLower.text;
-    std::optional<QString> words = withoutDescribingWords(whole, l.wholeLower);
-    if (whole.contains(u'(') || whole.contains(u'[')) {
+    l.undescribed = withoutDescribingWords(whole, l.wholeLower);
+    std::optional<QString> words = l.undescribed;
+    // A note in brackets that holds a word of three letters or more: one
+    // that holds none ("(67.2 % AA)", "(2.6 °P)") names nothing.
+    auto wordInBrackets = [&] {
+        int depth = 0, run = 0;
+        for (const QChar c : whole) {
+            if (c == u'(' || c == u'[') ++depth;
+            if ((c == u')' || c == u']') && depth > 0) --depth;
+            run = depth > 0 && c.isLetter() ? run + 1 : 0;
+            if (run >= 3) return true;
+        }
+        return false;
+    };
+    if ((whole.contains(u'(') || whole.contains(u'[')) && wordInBrackets()) {
         const QString outside = outsideBrackets(words ? QStringView(*words) : QStringView(whole));
         static const Keywords keywords = keywordsOf(kindTable());
         const LowerText lower = LowerText::of(outside);
@@ -382,7 +395,7 @@ void findUnit(Line& l)
     static const Keywords keywords = keywordsOf(defaultUnitTable());
     // A word that describes the ingredient gives it no unit ("zest of 3
     // oranges (malty)" is counted, not weighed).
-    const std::optional<QString> described = withoutDescribingWords(l.wholeLower.text, l.wholeLower);
+    const std::optional<QString>& described = l.undescribed;
     const LowerText undescribed = described ? LowerText::of(*described) : LowerText();
     const LowerText& whole = described ? undescribed : l.wholeLower;
     const qsizetype cut = lower.text.data() - l.wholeLower.text.constData();
@@ -941,18 +954,28 @@ bool namesKnownIngredient(const Line& l)
 }
 
 // The clauses of a lower-cased line: its pieces between commas,
-// semicolons and the words that join clauses ("and", "then", "but").
+// semicolons, a sentence's point and the words that join clauses ("and",
+// "then", "but").
 std::vector<QStringView> clausesOf(QStringView lower)
 {
-    static const QRegularExpression joints(QStringLiteral("\\s*(?:[,;]|\\.(?=\\s|$)|\\s(?:and|then|but|und|dann)\\s)\\s*"));
+    static const std::u16string_view joints[] = {u" and ", u" then ", u" but ", u" und ", u" dann "};
     std::vector<QStringView> out;
+    const qsizetype n = lower.size();
     qsizetype from = 0;
-    for (QRegularExpressionMatchIterator it = joints.globalMatch(lower); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out.push_back(lower.sliced(from, m.capturedStart() - from));
-        from = m.capturedEnd();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = lower[i];
+        qsizetype skip = 0;
+        if (c == u',' || c == u';' || (c == u'.' && (i + 1 == n || lower[i + 1] == u' ')))
+            skip = 1;
+        else if (c == u' ')
+            for (const std::u16string_view j : joints)
+                if (lower.sliced(i).startsWith(QStringView(j))) skip = qsizetype(j.size()) - 1;
+        if (skip == 0) continue;
+        out.push_back(lower.sliced(from, i - from).trimmed());
+        from = i + skip;
+        i = from - 1;
     }
-    out.push_back(lower.sliced(from));
+    out.push_back(lower.sliced(std::min(from, n)).trimmed());
     return out;
 }
 
@@ -966,11 +989,15 @@ QStringView clauseAt(const std::vector<QStringView>& clauses, QStringView lower,
     return {};
 }
 
-// Whether the lower-cased text holds one of the words, or phrases, as words of their own.
-bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words)
+// Whether the lower-cased text holds one of the words, or phrases, as words
+// of their own; `pairs` (of the text or of a line that holds it) turns most
+// words away without a search.
+bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words, const Pairs& pairs)
 {
-    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) { return hasWord(lower, QStringView(w)); });
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::u16string_view w) { return pairs.mayHold(QStringView(w)) && hasWord(lower, QStringView(w)); });
 }
+bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words) { return holdsWordOf(lower, words, Pairs(lower)); }
 
 // The volume of the wort a line states, and where: in the kettle (its boil)
 // or in the fermenter (its batch). None when the volume's clause names
@@ -986,10 +1013,9 @@ std::optional<WortVolume> wortVolumeAt(const Line& l, const std::vector<QStringV
     if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume || isVesselSize(lower, t))
         return std::nullopt;
     const QStringView clause = clauseAt(clauses, lower, t.begin);
-    if (holdsWordOf(clause, notWortWords())) return std::nullopt;
-    const bool kettle = holdsWordOf(clause, kettleWords());
-    const bool fermenter = holdsWordOf(clause, fermenterWords());
-    if (kettle == fermenter) return std::nullopt;
+    const bool kettle = holdsWordOf(clause, kettleWords(), l.wholeLower);
+    const bool fermenter = holdsWordOf(clause, fermenterWords(), l.wholeLower);
+    if (kettle == fermenter || holdsWordOf(clause, notWortWords(), l.wholeLower)) return std::nullopt;
     return WortVolume{&t, kettle};
 }
 
@@ -998,7 +1024,7 @@ std::optional<WortVolume> wortVolumeAt(const Line& l, const std::vector<QStringV
 bool fermentingTemperature(const Line& l, const std::vector<QStringView>& clauses, const NumberToken& t)
 {
     if (t.role != NumberToken::Role::Amount || !(t.temperature || t.scale != Scale::None)) return false;
-    return holdsWordOf(clauseAt(clauses, l.wholeLower.text, t.begin), fermentingWords());
+    return holdsWordOf(clauseAt(clauses, l.wholeLower.text, t.begin), fermentingWords(), l.wholeLower);
 }
 
 // A number of the line with its unit or scale, as the line writes it ("26 litres", "9 degrees").
@@ -1019,7 +1045,7 @@ QString withItsUnit(const Line& l, const NumberToken& t)
 std::optional<BatchSaid> wortVolumeSaid(const Line& l)
 {
     const QString& lower = l.wholeLower.text;
-    if (holdsWordOf(lower, notWortWords()) || namesKnownIngredient(l) || l.wordKind != kNone) return std::nullopt;
+    if (l.wordKind != kNone) return std::nullopt;
     const NumberToken* volume = nullptr;
     for (const NumberToken& t : l.tokens.numbers) {
         if (t.role == NumberToken::Role::Point) continue;
@@ -1028,7 +1054,7 @@ std::optional<BatchSaid> wortVolumeSaid(const Line& l)
     }
     if (!volume) return std::nullopt;
     const std::optional<WortVolume> wort = wortVolumeAt(l, clausesOf(lower), *volume);
-    if (!wort) return std::nullopt;
+    if (!wort || holdsWordOf(lower, notWortWords(), l.wholeLower) || namesKnownIngredient(l)) return std::nullopt;
     const ParsedValue v = parseValue(QStringView(lower).sliced(volume->begin, volume->end - volume->begin));
     if (!(v.value > 0) || v.problem) return std::nullopt;
     BatchSaid said;
@@ -1202,6 +1228,8 @@ const std::vector<LineRule>& lineRules()
         {"kit or hopped extract",
          [](Line& l, LineContext&) {
              if (!givesAmount(l) || !(l.wordKind == kMalt || l.wordKind == kNone)) return false;
+             // Every word of it holds one of these: most lines are passed by on their pairs.
+             if (!contains(l.wholeLower, "hopp") && !contains(l.wholeLower, "hopft") && !contains(l.wholeLower, "kit")) return false;
              const QString& lower = l.wholeLower.text;
              if (hopNameIn(lower) || hopVarietyIn(lower)) return false;
              if (saysHopped(lower)) return true;
@@ -1233,11 +1261,10 @@ const std::vector<LineRule>& lineRules()
         // wort, in any verb and order, where the sentence says nothing else.
         {"volume of the wort in a sentence",
          [](Line& l, LineContext& c) {
-             if (c.starter || c.section.water || !(l.flag == UnitFlag::Volume || l.unitWord || l.quantity > 0)) return false;
-             if (!proseOf(l) && !isSentence(l)) return false;
-             const std::optional<BatchSaid> said = wortVolumeSaid(l);
-             if (!said) return false;
-             c.said = said;
+             if (c.starter || c.section.water || l.flag != UnitFlag::Volume) return false;
+             std::optional<BatchSaid> said = wortVolumeSaid(l);
+             if (!said || (!proseOf(l) && !isSentence(l))) return false;
+             c.said = std::move(said);
              return true;
          },
          O::Batch},
@@ -1506,14 +1533,24 @@ std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome)
     }
     if (!nothing) return std::nullopt;
     const QString& lower = l.wholeLower.text;
-    // Most lines give no volume, temperature or weight at all.
-    if (std::none_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [](const NumberToken& t) {
-            return t.role == NumberToken::Role::Amount && (t.unit || t.temperature || t.scale != Scale::None);
-        }) && !l.countWord)
-        return std::nullopt;
-    const std::vector<QStringView> clauses = clausesOf(lower);
-    for (const NumberToken& t : l.tokens.numbers)
-        if (wortVolumeAt(l, clauses, t) || fermentingTemperature(l, clauses, t)) return NotTaken{withItsUnit(l, t), false};
+    // Most lines give no volume, temperature or weight at all, and few name
+    // the kettle, the fermenter or the fermentation.
+    bool volume = false, temperature = false, weight = false;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role != NumberToken::Role::Amount) continue;
+        volume = volume || (t.unit && t.unit->flag == UnitFlag::Volume);
+        temperature = temperature || t.temperature || t.scale != Scale::None;
+        weight = weight || (t.unit && t.unit->flag != UnitFlag::Volume);
+    }
+    volume = volume && (holdsWordOf(lower, kettleWords(), l.wholeLower) || holdsWordOf(lower, fermenterWords(), l.wholeLower));
+    temperature = temperature && holdsWordOf(lower, fermentingWords(), l.wholeLower);
+    if (volume || temperature) {
+        const std::vector<QStringView> clauses = clausesOf(lower);
+        for (const NumberToken& t : l.tokens.numbers)
+            if ((volume && wortVolumeAt(l, clauses, t)) || (temperature && fermentingTemperature(l, clauses, t)))
+                return NotTaken{withItsUnit(l, t), false};
+    }
+    if (!weight) return std::nullopt;
     // An amount of an ingredient the line names ("Cascade 2 oz, but only if
     // it is fresh" in a note): told, never dropped.
     // A hop's word alone names the use ("the dry hop comes to 80 g"), as a

@@ -254,16 +254,16 @@ bool namesGrain(QStringView lower, bool* specialty)
 }
 
 
-std::optional<MaltGuess> maltFromName(const QString& text, bool extractFlag)
+std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
 {
-    // A word that describes the malt ("roasty", "chocolatey") gives it no colour.
-    const std::optional<QString> described = withoutDescribingWords(text, Pairs(text));
-    const QString& lower = described ? *described : text;
     // Grains known by their own name first: "Munich I" is no Munich of 14,
     // "Honey Malt" no honey.
     if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
     for (const ColourWord& c : colourWords()) {
         if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
+        // A word that describes the malt ("roasty", "chocolatey") gives it no colour.
+        if (const std::optional<QString> described = withoutDescribingWords(lower, Pairs(lower)))
+            return maltFromName(*described, extractFlag);
         return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
     }
     return std::nullopt;
@@ -421,26 +421,49 @@ bool mayHoldPageMarks(QStringView text)
     });
 }
 
-QString alternativesOf(std::span<const std::u16string_view> words)
-{
-    QStringList out;
-    for (const std::u16string_view w : words) out << QRegularExpression::escape(QStringView(w).toString());
-    return out.join(u'|');
-}
-
 } // namespace
 
 std::optional<QString> withoutMarkup(QStringView line)
 {
-    if (!line.contains(u'[') && !line.contains(u'<') && !line.contains(u"**") && !line.contains(u"__") &&
-        !line.contains(u"~~"))
+    const qsizetype n = line.size();
+    if (std::none_of(line.begin(), line.end(), [](QChar c) {
+            return c == u'[' || c == u'<' || c == u'*' || c == u'_' || c == u'~';
+        }))
         return std::nullopt;
-    static const QRegularExpression tags(
-        QStringLiteral("\\[/?(?:%1)(?:=[^\\[\\]]*)?\\]|</?(?:%1)(?:\\s[^<>]*)?/?>|\\*\\*|__|~~").arg(alternativesOf(markupTags())),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!tags.match(line).hasMatch()) return std::nullopt;
-    QString out = line.toString();
-    out.replace(tags, QStringLiteral(" "));
+    // The tags' names, lower-cased, by their length and letters.
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        for (const std::u16string_view t : markupTags()) out.insert(QStringView(t).toString());
+        return out;
+    }();
+    std::optional<QString> out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = line[i];
+        qsizetype end = -1;
+        if (c == u'[' || c == u'<') {
+            qsizetype j = i + 1;
+            if (j < n && line[j] == u'/') ++j;
+            qsizetype k = j;
+            while (k < n && k - j <= 10 && (line[k].isLetterOrNumber() || line[k] == u'*')) ++k;
+            if (k > j && names.contains(line.sliced(j, k - j).toString().toLower())) {
+                const QChar close = c == u'[' ? u']' : u'>';
+                // What a tag gives after its name ("[url=...]", "<span class=...>", "<br/>").
+                if (k < n && line[k] != close && (line[k] == u'=' || line[k] == u' ' || line[k] == u'/'))
+                    k = line.indexOf(close, k);
+                if (k >= 0 && k < n && line[k] == close) end = k + 1;
+            }
+        } else if ((c == u'*' || c == u'_' || c == u'~') && i + 1 < n && line[i + 1] == c) {
+            end = i + 2;
+        }
+        if (end < 0) continue;
+        if (!out) out.emplace();
+        *out += line.sliced(copied, i - copied);
+        *out += QLatin1Char(' ');
+        copied = end;
+        i = end - 1;
+    }
+    if (out) *out += line.sliced(copied);
     return out;
 }
 
@@ -494,20 +517,57 @@ QStringView trimPageMarks(QStringView text)
 qsizetype mailPrefixEnd(QStringView line, bool* reply)
 {
     if (reply) *reply = false;
-    if (line.isEmpty() || !(line[0].isLetter() || line[0] == u'[')) return 0;
-    static const QRegularExpression prefix(
-        QStringLiteral("\\G\\s*(?:((?:subject|betreff|objet|oggetto|asunto|onderwerp|emne|\u00E4mne|temat|p\u0159edm\u011Bt)\\s*:)|"
-                       "((?:%1)\\s*(?:\\(\\d{1,3}\\)|\\[\\d{1,3}\\]|\\^\\d{1,3}|\\*\\d{1,3})?\\s*[:\uFF1A])|(\\[[^\\[\\]]{1,40}\\]))\\s*")
-            .arg(alternativesOf(replyWords())),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const qsizetype n = line.size();
+    if (n == 0 || !(line[0].isLetter() || line[0] == u'[')) return 0;
+    static const std::u16string_view labels[] = {u"subject", u"betreff", u"objet", u"oggetto", u"asunto", u"onderwerp",
+                                                 u"emne", u"\u00E4mne", u"temat", u"p\u0159edm\u011Bt"};
+    auto colon = [&](qsizetype k) { return k < n && (line[k] == u':' || line[k] == u'\uFF1A'); };
+    auto blanks = [&](qsizetype k) {
+        while (k < n && line[k] == u' ') ++k;
+        return k;
+    };
     qsizetype end = 0;
     bool said = false;
-    for (QRegularExpressionMatch m = prefix.match(line, end); m.hasMatch() && m.capturedEnd() > end; m = prefix.match(line, end)) {
-        said = said || m.hasCaptured(1) || m.hasCaptured(2);
-        end = m.capturedEnd();
+    for (qsizetype i = 0;;) {
+        i = blanks(i);
+        if (i >= n) break;
+        if (line[i] == u'[') {
+            // A list's tag ("[brewclub]").
+            const qsizetype close = line.indexOf(u']', i);
+            if (close < 0 || close - i > 41 || line.sliced(i + 1, close - i - 1).contains(u'[') || close == i + 1) break;
+            end = i = blanks(close + 1);
+            continue;
+        }
+        qsizetype w = i;
+        while (w < n && line[w].isLetter()) ++w;
+        if (w == i) break;
+        const QString word = line.sliced(i, w - i).toString().toLower();
+        qsizetype k = blanks(w);
+        if (oneOfWords(word, labels) && colon(k)) {
+            said = true;
+            end = i = k + 1;
+            continue;
+        }
+        if (!oneOfWords(word, replyWords())) break;
+        // A count after the word: "(2)", "[3]", "^2", "*2".
+        if (k < n && (line[k] == u'(' || line[k] == u'[' || line[k] == u'^' || line[k] == u'*')) {
+            const QChar open = line[k];
+            qsizetype d = k + 1;
+            while (d < n && line[d].isDigit() && d - k <= 3) ++d;
+            if (d == k + 1) break;
+            if (open == u'(' || open == u'[') {
+                if (d >= n || line[d] != (open == u'(' ? u')' : u']')) break;
+                ++d;
+            }
+            k = blanks(d);
+        }
+        if (!colon(k)) break;
+        said = true;
+        end = i = k + 1;
     }
+    end = blanks(end);
     // A tag with nothing after it is no prefix of anything.
-    if (end >= line.size()) return 0;
+    if (end >= n) return 0;
     if (reply) *reply = said;
     return end;
 }

@@ -147,7 +147,11 @@ public:
             if (!c.isLetter()) continue;
             // Glued to its number a small c or f is a scale ("20c"); apart, a capital ("20 C").
             scaleLetter(k, k == end);
-            QString word = line.sliced(k, std::min<qsizetype>(12, n - k)).toString().toLower();
+            // The word behind, lower-cased in place of a copy of the line.
+            char16_t buffer[12];
+            const qsizetype size = std::min<qsizetype>(12, n - k);
+            for (qsizetype b = 0; b < size; ++b) buffer[b] = line[k + b].toLower().unicode();
+            const QStringView word(buffer, size);
             if (word.startsWith(u"deg")) {
                 qsizetype s = k;
                 while (s < n && line[s].isLetter()) ++s;
@@ -2645,9 +2649,17 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
         before.restore(&notes);
         return apart.tells();
     };
-    // The lines read so far: a quoted line that repeats one of them (a reply
-    // quoting the post above it) adds nothing.
-    QSet<QString> seen;
+    // The lines read so far, each with the least depth of quotes it stood at
+    // and what its reading judged it: a quoted line that stood above at a
+    // lesser depth (a reply quoting the message above it, or a quote of that
+    // quote) adds nothing and is judged no more; under a heading it repeats,
+    // the lines below are of the part that heading opened.
+    struct Judged {
+        int depth = 0;
+        bool heading = false;
+        Section section;
+    };
+    QHash<QString, Judged> seen;
     // How deep the line stands in quotes of markup ("[quote]...[/quote]").
     int quoteDepth = 0;
     std::optional<Table> table;
@@ -2685,12 +2697,20 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             }
             // The tags of a forum's or a page's markup ("[b]Hops[/b]"); the
             // lines of a quote in such markup are quoted as a mail's are.
-            const bool quoteOpens = (piece.contains(u"[quote", Qt::CaseInsensitive) ||
-                                     piece.contains(u"<blockquote", Qt::CaseInsensitive));
-            const bool quoted = piece.startsWith(u'>') || quoteDepth > 0 ||
-                                (quoteOpens && (piece.startsWith(u"[quote", Qt::CaseInsensitive) ||
-                                                piece.startsWith(u"<blockquote", Qt::CaseInsensitive)));
-            if (quoteOpens || quoteDepth > 0) {
+            const bool tagged = piece.contains(u'[') || piece.contains(u'<');
+            const bool quoteOpens = tagged && (piece.contains(u"[quote", Qt::CaseInsensitive) ||
+                                               piece.contains(u"<blockquote", Qt::CaseInsensitive));
+            int depth = quoteDepth > 0 || (quoteOpens && (piece.startsWith(u"[quote", Qt::CaseInsensitive) ||
+                                                          piece.startsWith(u"<blockquote", Qt::CaseInsensitive)))
+                            ? std::max(quoteDepth, 1)
+                            : 0;
+            for (const QChar c : piece) {
+                if (c == u'>')
+                    ++depth;
+                else if (c != u' ')
+                    break;
+            }
+            if (tagged && (quoteOpens || quoteDepth > 0)) {
                 quoteDepth += int(piece.count(u"[quote", Qt::CaseInsensitive) + piece.count(u"<blockquote", Qt::CaseInsensitive)) -
                               int(piece.count(u"[/quote]", Qt::CaseInsensitive) + piece.count(u"</blockquote>", Qt::CaseInsensitive));
                 quoteDepth = std::max(quoteDepth, 0);
@@ -2715,17 +2735,28 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 continue;
             }
             // A reply that quotes a line read above it ("> 500 g flaked
-            // wheat") asks about it: the line adds nothing a second time.
-            if (quoted && !line.isEmpty() && seen.contains(line.toString()) && !isHeadingLine(line)) {
-                reportLine(notes, line, "a line quoted from above", "a line quoted from above");
+            // wheat") asks about it: the line adds nothing a second time, and
+            // a heading opens the part it opened there.
+            const QString key = line.toString();
+            const auto judged = key.isEmpty() ? seen.cend() : seen.constFind(key);
+            if (depth > 0 && judged != seen.cend() && judged->depth < depth) {
+                if (judged->heading) {
+                    notes.section = judged->section;
+                    notes.linesInSection = 0;
+                    reportLine(notes, line, "a heading quoted from above", "a heading");
+                } else {
+                    reportLine(notes, line, "a line quoted from above", "a line quoted from above");
+                }
                 start = pos + 2;
                 continue;
             }
-            // Only a line read as written counts as read above: a reply that
-            // quotes the whole recipe reads each of its lines, repeats too.
-            if (!line.isEmpty() && !quoted) seen.insert(line.toString());
+            // A line stands above a quote of it only at a lesser depth: a
+            // reply that quotes the whole recipe reads each of its lines,
+            // repeats too.
+            Judged* judging = nullptr;
+            if (!key.isEmpty() && (judged == seen.cend() || depth < judged->depth)) judging = &*seen.insert(key, Judged{depth, false, Section{}});
             notes.lineNumber = lineNumber;
-            notes.lineText = line.toString();
+            notes.lineText = key;
             // A table's rows are read by its header's columns; a line without
             // its columns ends it.
             QString row;
@@ -2824,6 +2855,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             if (heading) {
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
+                if (judging) *judging = Judged{judging->depth, true, notes.section};
                 reportHeading(notes, line, "heading", notes.section);
                 notes.linesInSection = 0;
                 // A second version of the recipe ("Metric version (20 L):", an
