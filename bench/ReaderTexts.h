@@ -305,7 +305,8 @@ inline QString mailThread(qsizetype size)
 
 // The long texts: a post with 30 KB of notes, the same up to the most text
 // the reader reads, a chat export of 30 KB, a brew log of numbers of 30 KB, a
-// mail thread of quoted replies of 30 KB.
+// mail thread of quoted replies of 30 KB and up to the most text the reader
+// reads.
 inline QString longText(int which)
 {
     switch (which) {
@@ -313,7 +314,8 @@ inline QString longText(int which)
     case 1: return longPost(reader::kReaderMaxText);
     case 2: return chatExport(30 * 1024);
     case 3: return numbersLog(30 * 1024);
-    default: return mailThread(30 * 1024);
+    case 4: return mailThread(30 * 1024);
+    default: return mailThread(reader::kReaderMaxText);
     }
 }
 

@@ -687,7 +687,7 @@ const std::u16string_view kNotWortWords[] = {
     u"boil-off", u"boiloff", u"boils off", u"boiled off", u"evaporat", u"per hour", u"an hour", u"/h", u"trub", u"loss",
     u"lost",     u"left",    u"behind",    u"dead space", u"deadspace", u"water", u"wasser", u"holds", u"capacity",
     u"sparge",   u"strike",  u"mash",      u"starter",    u"less",      u"more",  u"short",  u"too much", u"extra",
-    u"runnings", u"boil down", u"boiled down", u"reduce",   u"reduced",   u"stove"};
+    u"runnings", u"boil down", u"boiled down", u"reduce",   u"reduced",   u"stove", u"add", u"added", u"adding"};
 std::span<const std::u16string_view> notWortWords() { return kNotWortWords; }
 
 } // namespace qv::reader::lexicon

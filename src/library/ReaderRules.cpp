@@ -92,8 +92,9 @@ std::optional<double> boilLength(const QString& text)
 // the brewing of the recipe, not its ingredients or its batch.
 bool isMashLine(QStringView lower)
 {
+    if (lower.isEmpty()) return false;
     for (const std::u16string_view w : mashWords())
-        if (lower.startsWith(QStringView(w))) return true;
+        if (w[0] == lower[0].unicode() && lower.startsWith(QStringView(w))) return true;
     return false;
 }
 
@@ -537,9 +538,11 @@ bool isVesselSize(QStringView lower, const NumberToken& t)
     while (k < lower.size() && (lower[k].isLetter() || lower[k] == u'.')) ++k; // the unit word
     while (k < lower.size() && lower[k] == u' ') ++k;
     const QStringView rest = lower.sliced(k);
+    if (rest.isEmpty()) return false;
     for (const std::u16string_view w : vesselWords()) {
         const QStringView word(w);
-        if (rest.startsWith(word) && (rest.size() == word.size() || !rest[word.size()].isLetter())) return true;
+        if (w[0] == rest[0].unicode() && rest.startsWith(word) && (rest.size() == word.size() || !rest[word.size()].isLetter()))
+            return true;
     }
     return false;
 }
@@ -1054,7 +1057,9 @@ std::optional<BatchSaid> wortVolumeSaid(const Line& l)
     }
     if (!volume) return std::nullopt;
     const std::optional<WortVolume> wort = wortVolumeAt(l, clausesOf(lower), *volume);
-    if (!wort || holdsWordOf(lower, notWortWords(), l.wholeLower) || namesKnownIngredient(l)) return std::nullopt;
+    if (!wort || holdsWordOf(lower, notWortWords(), l.wholeLower) || holdsWordOf(lower, volumeIngredientWords(), l.wholeLower) ||
+        namesKnownIngredient(l))
+        return std::nullopt;
     const ParsedValue v = parseValue(QStringView(lower).sliced(volume->begin, volume->end - volume->begin));
     if (!(v.value > 0) || v.problem) return std::nullopt;
     BatchSaid said;
@@ -1536,31 +1541,37 @@ std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome)
     // Most lines give no volume, temperature or weight at all, and few name
     // the kettle, the fermenter or the fermentation.
     bool volume = false, temperature = false, weight = false;
+    // An amount of an ingredient: a weight or a measure, no bitterness ("35 IBU").
+    auto measure = [](const NumberToken& t) {
+        return t.unit && t.unit->flag != UnitFlag::Volume && qstrcmp(t.unit->unit, "ibu") != 0 && qstrcmp(t.unit->unit, "hbu") != 0;
+    };
     for (const NumberToken& t : l.tokens.numbers) {
         if (t.role != NumberToken::Role::Amount) continue;
         volume = volume || (t.unit && t.unit->flag == UnitFlag::Volume);
         temperature = temperature || t.temperature || t.scale != Scale::None;
-        weight = weight || (t.unit && t.unit->flag != UnitFlag::Volume);
+        weight = weight || measure(t);
     }
+    // A volume of an ingredient measured so ("2 L of apple juice") is an ingredient's amount.
+    const bool juice = volume && holdsWordOf(lower, volumeIngredientWords(), l.wholeLower);
     volume = volume && (holdsWordOf(lower, kettleWords(), l.wholeLower) || holdsWordOf(lower, fermenterWords(), l.wholeLower));
     temperature = temperature && holdsWordOf(lower, fermentingWords(), l.wholeLower);
+    if (juice)
+        for (const NumberToken& t : l.tokens.numbers)
+            if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) return NotTaken{withItsUnit(l, t), true};
     if (volume || temperature) {
         const std::vector<QStringView> clauses = clausesOf(lower);
         for (const NumberToken& t : l.tokens.numbers)
             if ((volume && wortVolumeAt(l, clauses, t)) || (temperature && fermentingTemperature(l, clauses, t)))
                 return NotTaken{withItsUnit(l, t), false};
     }
-    if (!weight) return std::nullopt;
+    if (!weight || (outcome == LineOutcome::Target && l.reason)) return std::nullopt;
     // An amount of an ingredient the line names ("Cascade 2 oz, but only if
     // it is fresh" in a note): told, never dropped.
     // A hop's word alone names the use ("the dry hop comes to 80 g"), as a
     // sentence's amount is read.
-    if (!(namesKnownIngredient(l) || ((l.wordKind == kMalt || l.wordKind == kYeast) && !l.kindByMeasure)) ||
-        (outcome == LineOutcome::Target && l.reason))
-        return std::nullopt;
+    if (!(((l.wordKind == kMalt || l.wordKind == kYeast) && !l.kindByMeasure) || namesKnownIngredient(l))) return std::nullopt;
     for (const NumberToken& t : l.tokens.numbers)
-        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag != UnitFlag::Volume && !t.temperature)
-            return NotTaken{withItsUnit(l, t), true};
+        if (t.role == NumberToken::Role::Amount && measure(t) && !t.temperature) return NotTaken{withItsUnit(l, t), true};
     return std::nullopt;
 }
 

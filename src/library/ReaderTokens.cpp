@@ -32,10 +32,14 @@ bool unitEnding(QStringView rest)
 // word of its own ("min", "minutes", "Std.").
 bool timeWordAt(QStringView lower)
 {
+    // Most numbers have no time word behind them: the first letter says.
+    if (lower.isEmpty()) return false;
+    const char16_t first = lower[0].unicode();
     for (const auto& words : {minuteWords(), hourWords()}) {
         for (const std::u16string_view w : words) {
             const QStringView word(w);
-            if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
+            if (w[0] == first && lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter()))
+                return true;
         }
     }
     return false;

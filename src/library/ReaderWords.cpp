@@ -665,9 +665,11 @@ bool oneOfWords(QStringView word, std::span<const std::u16string_view> words)
 
 bool startsWithWordOf(QStringView lower, std::span<const std::u16string_view> words)
 {
+    if (lower.isEmpty()) return false;
+    const char16_t first = lower[0].unicode();
     return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) {
         const QStringView word(w);
-        return lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter());
+        return w[0] == first && lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter());
     });
 }
 
@@ -740,7 +742,8 @@ std::optional<QString> withoutDescribingWords(QStringView lower, const Pairs& pa
     std::optional<QString> out;
     for (const std::u16string_view w : describingWords()) {
         const QStringView word(w);
-        if (!pairs.mayHold(word)) continue;
+        // The first pair turns nearly every word away.
+        if (!pairs.has(w[0], w[1]) || !pairs.mayHold(word)) continue;
         for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
             const qsizetype end = i + word.size();
             if ((i > 0 && lower[i - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())) continue;

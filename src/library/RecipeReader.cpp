@@ -109,77 +109,80 @@ private:
 // amounts: a temperature written without its scale ("19 degrees", "at
 // 65") takes the scale the text writes its others in, or, where it writes
 // none, the one its measures go with (Celsius beside kilograms and litres,
-// Fahrenheit beside pounds and gallons).
+// Fahrenheit beside pounds and gallons). The text is looked at only when a
+// line asks, as few texts hold such a temperature.
 class TextScales {
 public:
-    static TextScales of(QStringView text)
+    TextScales() = default;
+    explicit TextScales(QStringView text) : text_(text) {}
+    // The scale of a temperature the text writes without one; none where
+    // the text shows neither, or both alike.
+    Scale bare() const
     {
-        TextScales out;
-        out.survey(text);
-        return out;
+        if (!bare_) bare_ = survey(text_);
+        return *bare_;
     }
-    void survey(QStringView line)
+
+private:
+    static Scale survey(QStringView text)
     {
-        const qsizetype n = line.size();
+        int celsius = 0, fahrenheit = 0, metric = 0, us = 0;
+        const qsizetype n = text.size();
+        auto scaleLetter = [&](qsizetype at, bool anyCase) {
+            if (at >= n || (at + 1 < n && text[at + 1].isLetter())) return;
+            const QChar c = text[at];
+            if (c == u'C' || (anyCase && c == u'c')) ++celsius;
+            if (c == u'F' || (anyCase && c == u'f')) ++fahrenheit;
+        };
         for (qsizetype i = 0; i < n; ++i) {
-            if (!line[i].isDigit() || (i > 0 && (line[i - 1].isLetterOrNumber() || line[i - 1] == u'.' || line[i - 1] == u','))) continue;
+            if (!text[i].isDigit() || (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == u'.' || text[i - 1] == u',')))
+                continue;
             qsizetype k = i;
-            while (k < n && (line[k].isDigit() || line[k] == u'.' || line[k] == u',')) ++k;
+            while (k < n && (text[k].isDigit() || text[k] == u'.' || text[k] == u',')) ++k;
             const qsizetype end = k;
             i = k - 1;
-            while (k < n && line[k] == u' ') ++k;
+            while (k < n && text[k] == u' ') ++k;
             if (k >= n) continue;
-            auto scaleLetter = [&](qsizetype at, bool anyCase) {
-                if (at >= n || (at + 1 < n && line[at + 1].isLetter())) return;
-                const QChar c = line[at];
-                if (c == u'C' || (anyCase && c == u'c')) ++celsius_;
-                if (c == u'F' || (anyCase && c == u'f')) ++fahrenheit_;
-            };
-            const QChar c = line[k];
+            const QChar c = text[k];
             if (c == u'\u00B0' || c == u'\u00BA') {
                 qsizetype s = k + 1;
-                while (s < n && line[s] == u' ') ++s;
+                while (s < n && text[s] == u' ') ++s;
                 scaleLetter(s, true);
                 continue;
             }
-            if (c == u'\u2103') ++celsius_;
-            if (c == u'\u2109') ++fahrenheit_;
+            if (c == u'\u2103') ++celsius;
+            if (c == u'\u2109') ++fahrenheit;
             if (!c.isLetter()) continue;
             // Glued to its number a small c or f is a scale ("20c"); apart, a capital ("20 C").
             scaleLetter(k, k == end);
-            // The word behind, lower-cased in place of a copy of the line.
+            // The word behind, lower-cased in place of a copy of the text.
             char16_t buffer[12];
             const qsizetype size = std::min<qsizetype>(12, n - k);
-            for (qsizetype b = 0; b < size; ++b) buffer[b] = line[k + b].toLower().unicode();
+            for (qsizetype b = 0; b < size; ++b) buffer[b] = text[k + b].toLower().unicode();
             const QStringView word(buffer, size);
             if (word.startsWith(u"deg")) {
                 qsizetype s = k;
-                while (s < n && line[s].isLetter()) ++s;
-                while (s < n && (line[s] == u' ' || line[s] == u'.')) ++s;
+                while (s < n && text[s].isLetter()) ++s;
+                while (s < n && (text[s] == u' ' || text[s] == u'.')) ++s;
                 scaleLetter(s, true);
                 continue;
             }
             if (const UnitWord* u = unitWordAt(word)) {
                 const QLatin1StringView unit(u->unit);
                 if (unit == QLatin1String("kg") || unit == QLatin1String("gr") || unit == QLatin1String("Liters") || unit == QLatin1String("mL"))
-                    ++metric_;
+                    ++metric;
                 else if (unit == QLatin1String("lbs") || unit == QLatin1String("oz") || unit == QLatin1String("US Gallons") ||
                          unit == QLatin1String("US Quarts"))
-                    ++us_;
+                    ++us;
             }
         }
-    }
-    // The scale of a temperature the text writes without one; none where
-    // the text shows neither, or both alike.
-    Scale bare() const
-    {
-        if (celsius_ != fahrenheit_) return celsius_ > fahrenheit_ ? Scale::Celsius : Scale::Fahrenheit;
-        if (celsius_ == 0 && metric_ != us_) return metric_ > us_ ? Scale::Celsius : Scale::Fahrenheit;
+        if (celsius != fahrenheit) return celsius > fahrenheit ? Scale::Celsius : Scale::Fahrenheit;
+        if (celsius == 0 && metric != us) return metric > us ? Scale::Celsius : Scale::Fahrenheit;
         return Scale::None;
     }
 
-private:
-    int celsius_ = 0, fahrenheit_ = 0, metric_ = 0, us_ = 0;
+    QStringView text_;
+    mutable std::optional<Scale> bare_;
 };
 
 void yeastRules(Line& l)
@@ -372,7 +375,7 @@ namespace {
 // scale ("19 degrees", "at 65") takes `bare`, the scale the text writes its
 // temperatures or its measures in; where that is none, the temperature is
 // not set, and given back in `notRead` as the line writes it.
-void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger, Scale bare, QString* notRead)
+void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger, const TextScales* scales, QString* notRead)
 {
     // The numbers of the line: the first with a time word close behind it is
     // the duration; the first with a temperature mark, else the first after
@@ -454,6 +457,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     }
     // A temperature without its scale takes the text's, or is not set.
     if ((hasMarked && markedScale == Scale::Degrees) || (!hasMarked && atGiven)) {
+        const Scale bare = scales ? scales->bare() : Scale::None;
         if (bare == Scale::None) {
             if (notRead) {
                 const double t = hasMarked ? markedValue : atTemp;
@@ -520,7 +524,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
 
 void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 {
-    stageDetails(text, stage, sink, nullptr, Scale::None, nullptr);
+    stageDetails(text, stage, sink, nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -774,7 +778,7 @@ QString noAmountMessage()
 // days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
 // A piece that names none belongs to the piece before it ("..., in glass"),
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
-QString stageLine(const QString& written, RecipeLineSink& sink, Ledger& ledger, Scale bare)
+QString stageLine(const QString& written, RecipeLineSink& sink, Ledger& ledger, const TextScales& scales)
 {
     // A length in words ("for two weeks", "a fortnight") is read as its number.
     QString spelled;
@@ -824,14 +828,14 @@ QString stageLine(const QString& written, RecipeLineSink& sink, Ledger& ledger, 
     // A line that names no stage is the primary's.
     const StageWord* const named = stageWordIn(lower);
     if (!named) {
-        stageDetails(lower, 0, sink, &ledger, bare, &notRead);
+        stageDetails(lower, 0, sink, &ledger, &scales, &notRead);
         return notRead;
     }
     // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
     auto details = [&](const QString& piece, const StageWord* w) {
         const qsizetype at = isMashLine(piece) ? std::max<qsizetype>(piece.indexOf(QStringView(w->word)), 0) : 0;
         if (at > 0) ledger.takeIn(QStringView(piece).first(at), Field::Reason, "a step of the mash");
-        stageDetails(piece.mid(at), w->stage, sink, &ledger, bare, notRead.isEmpty() ? &notRead : nullptr);
+        stageDetails(piece.mid(at), w->stage, sink, &ledger, &scales, notRead.isEmpty() ? &notRead : nullptr);
     };
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
@@ -1488,12 +1492,16 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
 {
     LineReading r;
     // A message may quote another's prefix ("[20:15] Mia: 05/11/2025, 20:14 - Jonas: ...").
+    // A text's lines come without their markup and marks of the page; a line
+    // read alone is cleaned of them here.
     QString unmarked;
-    if (std::optional<QString> u = withoutMarkup(trimmed)) {
-        unmarked = oneBlankEach(*u);
-        trimmed = unmarked;
-    }
-    QStringView message = trimPageMarks(withoutListMark(trimmed));
+    if (!notes)
+        if (std::optional<QString> u = withoutMarkup(trimmed)) {
+            unmarked = oneBlankEach(*u);
+            trimmed = unmarked;
+        }
+    QStringView message = withoutListMark(trimmed);
+    if (!notes) message = trimPageMarks(message);
     for (QStringView next = withoutLogPrefix(message); next.size() != message.size(); next = withoutLogPrefix(message))
         message = trimPageMarks(withoutListMark(next));
     const QString plain = plainNumbers(message);
@@ -1776,11 +1784,14 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         out.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
         break;
-    case LineOutcome::Stage:
-        if (const QString bare = stageLine(l.wholeLower.text, out, l.ledger, notes ? notes->scales.bare() : TextScales::of(l.whole).bare());
-            !bare.isEmpty())
+    case LineOutcome::Stage: {
+        // The scales of the text, surveyed once for all its lines; of a line read alone, its own.
+        const TextScales alone(l.whole);
+        const TextScales* scales = notes ? &notes->scales : &alone;
+        if (const QString bare = stageLine(l.wholeLower.text, out, l.ledger, *scales); !bare.isEmpty())
             r.tell = bareTemperatureMessage(bare);
         break;
+    }
     case LineOutcome::UnknownAmount:
         out.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
@@ -2050,9 +2061,27 @@ qsizetype lineEnd(QStringView text)
 bool lineGivesBillShare(QStringView line)
 {
     if (!line.contains(u'(') || !line.contains(u'%')) return false;
+    // A bare percentage in brackets ("(90%)", "( 8.5 % )"), looked for by
+    // hand: most lines with a bracket and a percentage hold none.
+    bool share = false;
+    for (qsizetype open = line.indexOf(u'('); open >= 0 && !share; open = line.indexOf(u'(', open + 1)) {
+        qsizetype k = open + 1;
+        auto blanks = [&] {
+            while (k < line.size() && line[k].isSpace()) ++k;
+        };
+        blanks();
+        const qsizetype digits = k;
+        while (k < line.size() && (line[k].isDigit() || line[k] == u'.')) ++k;
+        if (k == digits) continue;
+        blanks();
+        if (k >= line.size() || line[k] != u'%') continue;
+        ++k;
+        blanks();
+        share = k < line.size() && line[k] == u')';
+    }
+    if (!share) return false;
     const QString lower = line.toString().toLower();
-    static const QRegularExpression share(QStringLiteral("\\(\\s*[0-9.]+\\s*%\\s*\\)"));
-    return (contains(lower, "malt") || maltFromName(lower, false)) && share.match(lower).hasMatch();
+    return contains(lower, "malt") || maltFromName(lower, false);
 }
 
 // A first line with a number that still names no ingredient amount, target,
@@ -2277,7 +2306,6 @@ void surveyText(QStringView all, TextNotes& notes)
             versionSeen = true;
         }
         notes.numbers.survey(line);
-        notes.scales.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
         if (!notes.decoction && (containsAnyCase(line, u"ecoction") || containsAnyCase(line, u"ekoktion")))
             notes.decoction = true;
@@ -2563,6 +2591,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
     sink.takeDefaultMashTemps();
     TextNotes notes;
     notes.observer = &observer;
+    notes.scales = TextScales(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
     surveyText(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)), notes);
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
@@ -2879,7 +2908,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
                 if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); })) {
                     Ledger heading;
-                    if (const QString bare = stageLine(lower, sink, heading, notes.scales.bare()); !bare.isEmpty())
+                    if (const QString bare = stageLine(lower, sink, heading, notes.scales); !bare.isEmpty())
                         sink.showMessage(toldLine(&notes, bareTemperatureMessage(bare)), QStringLiteral("Recipe Reader"));
                 }
             }
