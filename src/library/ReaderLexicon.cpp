@@ -512,8 +512,12 @@ const char* const kBatchLabelWords[] = {"for",    "makes",       "yield",       
                                         "size",   "volume",      "brew length",  "final volume",   "into fermenter"};
 std::span<const char* const> batchLabelWords() { return kBatchLabelWords; }
 
-const NumberWord kNumberWords[] = {{"one", 1},   {"two", 2},   {"three", 3}, {"four", 4},    {"five", 5},   {"six", 6},
-                                   {"seven", 7}, {"eight", 8}, {"nine", 9},  {"ten", 10},   {"eleven", 11}, {"twelve", 12}};
+const NumberWord kNumberWords[] = {
+    {"one", 1},        {"two", 2},        {"three", 3},     {"four", 4},      {"five", 5},       {"six", 6},
+    {"seven", 7},      {"eight", 8},      {"nine", 9},      {"ten", 10},      {"eleven", 11},    {"twelve", 12},
+    {"thirteen", 13},  {"fourteen", 14},  {"fifteen", 15},  {"sixteen", 16},  {"seventeen", 17}, {"eighteen", 18},
+    {"nineteen", 19},  {"twenty", 20},    {"thirty", 30},   {"forty", 40},    {"fifty", 50},     {"sixty", 60},
+    {"seventy", 70},   {"eighty", 80},    {"ninety", 90}};
 std::span<const NumberWord> numberWords() { return kNumberWords; }
 
 const char* const kUseFragments[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};

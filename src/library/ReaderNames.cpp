@@ -156,8 +156,21 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     // The marks of the page are no part of a name ("Carapils ▪", "Munich[/b]",
-    // "Pale Ale Malt ·", an emoji), wherever they stand.
-    const std::optional<QString> unmarked = withoutPageMarks(name);
+    // "Pale Ale Malt ·", an emoji), wherever they stand; of the fields a
+    // separator parts ("Gypsum · Mash"), one that says where the ingredient
+    // goes in is none either.
+    std::optional<QString> unmarked = withoutPageMarks(name);
+    if (unmarked && (name.contains(u'\u00B7') || name.contains(u'|') || name.contains(u'\u2022'))) {
+        static const QRegularExpression separator(QStringLiteral("[\u00B7|\u2022]"));
+        QStringList kept;
+        for (const QString& piece : name.split(separator)) {
+            const QString field = lowerKeepingPlaces(trimBlanks(piece));
+            if (!oneOfWords(field, placeWords()) && !oneOfWords(field, nameUseWords()) && !oneOfWords(field, nameBoilWords()))
+                kept << piece;
+        }
+        const QString joined = kept.join(u' ');
+        unmarked = withoutPageMarks(joined).value_or(joined);
+    }
     QString out = unmarked ? oneBlankEach(*unmarked) : name;
     // Brackets that hold no part of the name go, innermost first.
     for (qsizetype from = 0;;) {

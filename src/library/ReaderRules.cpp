@@ -462,7 +462,23 @@ bool isHeadingLine(QStringView line)
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
     // No heading is longer.
     if (b == e || e - b > 40) return false;
-    const QStringView bare = QStringView(t).sliced(b, e - b);
+    QStringView bare = QStringView(t).sliced(b, e - b);
+    // A heading with its part's total in brackets ("Hops (120 g)",
+    // "Fermentables (4.3 kg)"): the words before it are the heading.
+    if (t.endsWith(u')')) {
+        const qsizetype open = t.lastIndexOf(u'(');
+        const QStringView total = open > 0 ? QStringView(t).sliced(open + 1, t.size() - open - 2).trimmed() : QStringView();
+        const LineTokens tokens = total.isEmpty() || !total.front().isDigit() ? LineTokens{} : tokenize(lowerKeepingPlaces(total));
+        if (tokens.numbers.size() == 1 && tokens.numbers.front().begin == 0 && tokens.numbers.front().unit) {
+            const QString unit = lowerKeepingPlaces(total.sliced(tokens.numbers.front().end).trimmed());
+            if (unitWordAt(unit) && !hasLetter(QStringView(unit).sliced(qstrlen(unitWordAt(unit)->word)).trimmed())) {
+                const QString head = trimBlanks(QStringView(t).first(open));
+                const QString headLower = lowerKeepingPlaces(head);
+                if (std::any_of(headingWords().begin(), headingWords().end(), [&](std::u16string_view w) { return headLower == QStringView(w); }))
+                    return true;
+            }
+        }
+    }
     // Heading words joined ("Yeast & bugs", "Malts and adjuncts", "Hops /
     // Hopfen"): a few words and no number, each a heading's or a joining word.
     const bool joinedWords = bare.contains(u' ') && std::none_of(bare.begin(), bare.end(), [](QChar c) { return c.isDigit(); });
@@ -701,7 +717,13 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
             // sparge takes before it ("sparge with 4 gallons to collect 6.5 gal").
             const qsizetype collectAt = (clause.data() - lower.constData()) + clause.indexOf(u"collect");
             const NumberToken* t = nullptr;
+            // A target beside what is collected ("collected 26 L at 1.044") is the target's already.
+            auto target = [&](const NumberToken* n) {
+                return std::any_of(l.ledger.entries().begin(), l.ledger.entries().end(),
+                                   [&](const LedgerEntry& entry) { return entry.begin == n->begin && entry.field == Field::Reason; });
+            };
             for (const NumberToken* n : numbers) {
+                if (target(n)) continue;
                 const bool volume = n->role == NumberToken::Role::Amount && n->unit && n->unit->flag == UnitFlag::Volume;
                 if (volume && !t && n->begin > collectAt)
                     t = n;
@@ -1564,6 +1586,14 @@ std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome)
             if ((volume && wortVolumeAt(l, clauses, t)) || (temperature && fermentingTemperature(l, clauses, t)))
                 return NotTaken{withItsUnit(l, t), false};
     }
+    // A weight written in words ("Thirty grams of Hallertauer"): a unit of
+    // weight as a word of the line, no number before it.
+    if (!weight && l.tokens.numbers.empty() && outcome == LineOutcome::Note)
+        firstWord(lower, false, [&](QStringView word, qsizetype) {
+            const UnitWord* u = unitWordAt(word);
+            weight = u && u->flag == UnitFlag::Weight && word.size() > 2;
+            return weight;
+        });
     if (!weight || (outcome == LineOutcome::Target && l.reason)) return std::nullopt;
     // An amount of an ingredient the line names ("Cascade 2 oz, but only if
     // it is fresh" in a note): told, never dropped.
@@ -1572,6 +1602,7 @@ std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome)
     if (!(((l.wordKind == kMalt || l.wordKind == kYeast) && !l.kindByMeasure) || namesKnownIngredient(l))) return std::nullopt;
     for (const NumberToken& t : l.tokens.numbers)
         if (t.role == NumberToken::Role::Amount && measure(t) && !t.temperature) return NotTaken{withItsUnit(l, t), true};
+    if (l.tokens.numbers.empty()) return NotTaken{l.whole.toString(), true};
     return std::nullopt;
 }
 

@@ -351,7 +351,8 @@ const StageWord* stageWordIn(QStringView lower)
             held = false;
             for (qsizetype i = findIn(lower, QStringView(w.word)); i >= 0 && !held; i = findIn(lower, QStringView(w.word), i + 1))
                 held = std::none_of(vesselWords().begin(), vesselWords().end(),
-                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
+                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); }) &&
+                       !lower.sliced(i).startsWith(u"fermentable"); // "Fermentables (4.3 kg)" names no stage
         }
         if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
             return &w;

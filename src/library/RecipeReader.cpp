@@ -780,10 +780,12 @@ QString noAmountMessage()
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
 QString stageLine(const QString& written, RecipeLineSink& sink, Ledger& ledger, const TextScales& scales)
 {
-    // A length in words ("for two weeks", "a fortnight") is read as its number.
+    // A length or a temperature in words ("for two weeks", "a fortnight", "at
+    // twelve degrees") is read as its number.
     QString spelled;
-    if (written.contains(u"week") || written.contains(u"day") || written.contains(u"month") || written.contains(u"fortnight")) {
-        static const QRegularExpression inWords(QStringLiteral("\\b(%1|an?)(\\s+|-)(?=(?:days?|weeks?|months?)\\b)").arg([] {
+    if (written.contains(u"week") || written.contains(u"day") || written.contains(u"month") || written.contains(u"fortnight") ||
+        written.contains(u"degree")) {
+        static const QRegularExpression inWords(QStringLiteral("\\b(%1|an?)(\\s+|-)(?=(?:days?|weeks?|months?|degrees?)\\b)").arg([] {
             QStringList w;
             for (const NumberWord& n : numberWords()) w << QString::fromLatin1(n.word);
             return w.join(u'|');
@@ -2348,7 +2350,8 @@ QString columnsOfBlanks(QStringView line)
 }
 
 // The cells of a line parted by the separator; the marks at the ends of a
-// row of "|" are no cells.
+// row of "|" are no cells, and a cell a spreadsheet put in double quotes
+// ("Oats, flaked") is what they hold, its separators too.
 QStringList cellsOf(QStringView line, QChar separator)
 {
     QString t = trimBlanks(line);
@@ -2356,15 +2359,47 @@ QStringList cellsOf(QStringView line, QChar separator)
         if (t.startsWith(u'|')) t.remove(0, 1);
         if (t.endsWith(u'|')) t.chop(1);
     }
-    QStringList cells = t.split(separator);
+    QStringList cells;
+    if (t.contains(u'"')) {
+        QString cell;
+        bool quoted = false;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (c == u'"' && quoted && i + 1 < t.size() && t[i + 1] == u'"') {
+                cell += c; // a quote inside a quoted cell is written twice
+                ++i;
+            } else if (c == u'"' && (quoted || trimBlanks(cell).isEmpty())) {
+                quoted = !quoted;
+                if (quoted) cell.clear();
+            } else if (c == separator && !quoted) {
+                cells << cell;
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        cells << cell;
+    } else {
+        cells = t.split(separator);
+    }
     for (QString& c : cells) c = oneBlankEach(c.replace(u'\t', u' '));
     return cells;
+}
+
+// The separator of a table's line: a tab, a bar, or the comma of a
+// spreadsheet's export whose header names only columns; none when it holds none.
+QChar separatorOf(QStringView line)
+{
+    if (line.contains(u'\t')) return u'\t';
+    if (line.contains(u'|')) return u'|';
+    if (line.contains(u',') && line.contains(u'"')) return u',';
+    return QChar();
 }
 
 // The header of a table: every cell a column name, a name and an amount among them.
 std::optional<Table> tableHeader(QStringView line)
 {
-    const QChar separator = line.contains(u'\t') ? QChar(u'\t') : line.contains(u'|') ? QChar(u'|') : QChar();
+    const QChar separator = separatorOf(line);
     if (separator.isNull()) return std::nullopt;
     const QStringList cells = cellsOf(line, separator);
     if (cells.size() < 2) return std::nullopt;
@@ -2418,7 +2453,7 @@ std::optional<Table> tableHeader(QStringView line)
         amount = amount || role == Table::Amount;
         t.roles << role;
     }
-    if (!name || !amount || unknown * 2 >= cells.size()) return std::nullopt;
+    if (!name || !amount || unknown * 2 >= cells.size() || (separator == u',' && unknown > 0)) return std::nullopt;
     // A malt's type ("Grain", "Adjunct") is no use of it.
     if (t.kind != kHops)
         for (const qsizetype i : typeColumns) t.roles[i] = Table::Unused;
@@ -2824,7 +2859,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     table.reset();
                 }
             }
-            if (!table && (tablePiece.contains(u'\t') || tablePiece.contains(u'|'))) {
+            if (!table && !separatorOf(tablePiece).isNull()) {
                 if ((table = tableHeader(tablePiece))) {
                     reportLine(notes, tablePiece, "a table's header", "a table's header");
                     first = false;

@@ -1554,6 +1554,36 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
     }
 }
 
+// Exports as programs and sheets write them: a spreadsheet's rows with their
+// fields in double quotes, parted by commas or tabs, read by the header's
+// columns (a comma inside quotes is the field's); a heading with its part's
+// total in brackets; the fields of a share-as-text export, of which one that
+// says where the ingredient goes is no part of its name.
+TEST_F(RecipeReaderTest, ExportsWithQuotedFieldsTotalsAndSeparatorsAreReadByTheirParts)
+{
+    auto read = [](const char* text) {
+        RecordingSink sink;
+        readRecipeText(QString::fromUtf8(text).replace(u'\n', QStringLiteral("\r\n")), sink);
+        return lines(sink.log);
+    };
+    const std::string rows = lines({"title Best Bitter", "malt|Maris Otter|4.5 Kg|0|1.033|3|1", "malt|Oats, Flaked|0.3 Kg|0|1.037|1|1",
+                                    "boil time 60", "hops|Challenger|25 Gr|0|5|60|0", "yeast|S-04|1 Packet|0|0.7|0|0",
+                                    "mash Step Infusion"});
+    EXPECT_EQ(read("\"Best Bitter\"\n\"Ingredient\",\"Amount\",\"Unit\",\"Time\"\n\"Maris Otter\",\"4.5\",\"kg\",\"\"\n"
+                   "\"Oats, Flaked\",\"0.3\",\"kg\",\"\"\n\"Challenger\",\"25\",\"g\",\"60\"\n\"S-04\",\"1\",\"pkg\",\"\""),
+              rows);
+    EXPECT_EQ(read("\"Best Bitter\"\n\"Ingredient\"\t\"Amount\"\t\"Unit\"\t\"Time\"\n\"Maris Otter\"\t\"4.5\"\t\"kg\"\t\"\"\n"
+                   "\"Oats, Flaked\"\t\"0.3\"\t\"kg\"\t\"\"\n\"Challenger\"\t\"25\"\t\"g\"\t\"60\"\n\"S-04\"\t\"1\"\t\"pkg\"\t\"\""),
+              rows);
+    // A comma in a line of words is no table.
+    EXPECT_EQ(read("\"Best Bitter\"\n\"Crisp\", he said, \"is best\"\n4.5 kg Maris Otter"),
+              lines({"title Best Bitter", "malt|Maris Otter|4.5 Kg|0|1.033|3|1", "mash Step Infusion"}));
+    EXPECT_EQ(read("Session IPA\nFermentables (4.3 kg)\n4 kg \u00B7 Pale Ale \u00B7 6.5 EBC \u00B7 93%\nHops (45 g)\n"
+                   "15 g \u00B7 Magnum \u00B7 Boil \u00B7 60 min \u00B7 12.5%\nWater\n5 g \u00B7 Gypsum \u00B7 Mash"),
+              lines({"title Session IPA", "malt|Pale Ale|4 Kg|0|1.033|3|1", "boil time 60", "hops|Magnum|15 Gr|0|12.5|60|0",
+                     "other|Gypsum|5 Gr|0|0|0|0", "mash Step Infusion"}));
+}
+
 // A text's parts: a priming label or heading, a told first line, a reply's
 // subject and a quoted line, a decoction named anywhere, a text without a boil.
 TEST_F(RecipeReaderTest, PrimingDecoctionAndNoBoilFromTheirLines)
