@@ -462,7 +462,7 @@ bool isHeadingLine(QStringView line)
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
     // No heading is longer.
     if (b == e || e - b > 40) return false;
-    QStringView bare = QStringView(t).sliced(b, e - b);
+    const QStringView bare = QStringView(t).sliced(b, e - b);
     // A heading with its part's total in brackets ("Hops (120 g)",
     // "Fermentables (4.3 kg)"): the words before it are the heading.
     if (t.endsWith(u')')) {
@@ -1029,8 +1029,7 @@ bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words) 
 // neither, or both, or a volume that is none of the wort's (what boils off,
 // what is left behind, the water, the size of a pot).
 struct WortVolume {
-    const NumberToken* token = nullptr;
-    bool boil = false;
+    bool boil = false; // in the kettle; else in the fermenter
 };
 std::optional<WortVolume> wortVolumeAt(const Line& l, const std::vector<QStringView>& clauses, const NumberToken& t)
 {
@@ -1041,7 +1040,7 @@ std::optional<WortVolume> wortVolumeAt(const Line& l, const std::vector<QStringV
     const bool kettle = holdsWordOf(clause, kettleWords(), l.wholeLower);
     const bool fermenter = holdsWordOf(clause, fermenterWords(), l.wholeLower);
     if (kettle == fermenter || holdsWordOf(clause, notWortWords(), l.wholeLower)) return std::nullopt;
-    return WortVolume{&t, kettle};
+    return WortVolume{kettle};
 }
 
 // Whether a temperature of the line is the pitching's or the fermentation's:

@@ -424,6 +424,12 @@ bool mayHoldPageMarks(QStringView text)
 
 } // namespace
 
+qsizetype pageMarkAt(QStringView text, qsizetype i)
+{
+    qsizetype size = 1;
+    return isPageMark(codePointAt(text, i, &size)) ? size : 0;
+}
+
 std::optional<QString> withoutMarkup(QStringView line)
 {
     const qsizetype n = line.size();

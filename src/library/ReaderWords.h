@@ -109,6 +109,9 @@ bool startsWithWordOf(QStringView lower, std::span<const std::u16string_view> wo
 // arrow, an emoji and its joiners, a separator ("·", "|"). The signs
 // of numbers and temperatures ("°", "×", "%", "#") are none.
 bool isPageMark(char32_t c);
+// The characters of the mark of the page that stands at index i of the
+// text (two for an emoji beyond the first plane); 0 when none stands there.
+qsizetype pageMarkAt(QStringView text, qsizetype i);
 // The line without the tags of forum or page markup ("[b]", "[/quote]",
 // "[url=...]", "<strong>", "**"), each a blank; none when it holds none.
 std::optional<QString> withoutMarkup(QStringView line);

@@ -2592,15 +2592,18 @@ std::optional<QString> titleOf(QStringView line)
     text = trimPageMarks(text).toString();
     text.remove(0, mailPrefixEnd(text));
     // The first piece that holds a word, of those the marks of the page part.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool mark = i < text.size() && isPageMark(text[i].isSurrogate() ? char32_t(0x1F000) : char32_t(text[i].unicode()));
-        if (i < text.size() && !mark) continue;
+    for (qsizetype from = 0, i = 0; i <= text.size();) {
+        const qsizetype mark = i < text.size() ? pageMarkAt(text, i) : 1;
+        if (mark == 0) {
+            ++i;
+            continue;
+        }
         if (hasLetter(QStringView(text).sliced(from, i - from))) {
             text = text.sliced(from, i - from);
             break;
         }
-        from = i + 1;
+        i += mark;
+        from = i;
     }
     text = trimBlanks(text);
     while (!text.isEmpty() && (oneOf(text.back(), "-,:;/") || text.back() == u'\u2013' || text.back() == u'\u2014'))
