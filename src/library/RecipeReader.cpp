@@ -947,8 +947,24 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         // is a fact of its own, and a number of it leaves the line to be read
         // in pieces or told.
         const QStringView head = QStringView(l.wholeLower.text).first(l.amountAt - 1);
-        if (useIn(l.wholeLower.text) != HopUse::None || startsWithWordOf(head, dayWords()))
+        if (useIn(l.wholeLower.text) != HopUse::None || startsWithWordOf(head, dayWords())) {
             noteBefore = l.whole.first(l.amountAt - 1);
+        } else {
+            // Another ingredient named before the amount among other words
+            // ("Swapped the Vienna for 500 g Munich"): the line speaks of two,
+            // and is told.
+            const QString lowerName = lowerKeepingPlaces(l.name);
+            auto other = [&](const char* named) {
+                return named && !lowerName.contains(QLatin1StringView(named)) &&
+                       hasLetter(QString(head.toString()).remove(QLatin1StringView(named)));
+            };
+            const NamedGrain* grain = namedGrainIn(head);
+            const Fermentable* sugar = fermentableIn(head);
+            if (other(grain ? grain->word : nullptr) || other(hopNameIn(head)) || other(sugar ? sugar->word : nullptr)) {
+                tell = sentenceAmountMessage();
+                return LineResult::Done;
+            }
+        }
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = lowerKeepingPlaces(l.name);

@@ -1398,6 +1398,8 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
         {"Last time I added 1 lb of honey, never again", "sentence gives an amount", {sentence}},
         {"Add 1 tsp Irish moss at 15 min", "sentence gives an amount", {sentence}},
+        // A line that names another ingredient before the amount speaks of two: told, never the second alone.
+        {"Swapped the Vienna for 500 g Munich", "name holds more than a name", {sentence}},
         // A malt or yeast known by its kind's word or its code counts as named.
         {"Next time I might add 4 oz of chocolate malt.", "sentence gives an amount", {sentence}},
         {"Next time: 4 oz chocolate malt", "sentence gives an amount", {sentence}},
