@@ -682,7 +682,7 @@ const std::u16string_view kFermenterWords[] = {u"fermenter", u"fermentor", u"fv"
 std::span<const std::u16string_view> fermenterWords() { return kFermenterWords; }
 
 const std::u16string_view kFermentingWords[] = {
-    u"pitch",   u"pitched",    u"pitching",    u"ferment",   u"fermented", u"fermenting", u"fermentation",
+    u"pitch",   u"pitched",    u"pitching",    u"ferment",   u"fermented", u"fermenting", u"fermentation", u"ferm",
     u"primary", u"secondary",  u"anstellen",   u"angestellt", u"gärung",   u"vergoren",   u"gären",
     u"gärtemperatur"};
 std::span<const std::u16string_view> fermentingWords() { return kFermentingWords; }
