@@ -399,7 +399,8 @@ void findUnit(Line& l)
     const std::optional<QString>& described = l.undescribed;
     const LowerText undescribed = described ? LowerText::of(*described) : LowerText();
     const LowerText& whole = described ? undescribed : l.wholeLower;
-    const qsizetype cut = lower.text.data() - l.wholeLower.text.constData();
+    // The piece of the line behind the amount, in the text without those words (an empty piece points nowhere).
+    const qsizetype cut = lower.text.isEmpty() ? whole.text.size() : lower.text.data() - l.wholeLower.text.constData();
     const Keyword* k = firstHeld(LowerPiece{QStringView(whole.text).sliced(cut, lower.text.size()), &whole}, keywords);
     // The words before an amount that does not start the line count as well
     // for an other ingredient ("zest of 1 orange"); a yeast named before its
@@ -1008,6 +1009,7 @@ std::vector<QStringView> clausesOf(QStringView lower)
 QStringView clauseAt(const std::vector<QStringView>& clauses, QStringView lower, qsizetype at)
 {
     for (const QStringView c : clauses) {
+        if (c.isEmpty()) continue;
         const qsizetype b = c.data() - lower.data();
         if (at >= b && at < b + c.size()) return c;
     }
