@@ -8,7 +8,8 @@
 // Long posts of prose as brewers paste them (a recipe of ten ingredients and
 // its notes, the same up to the most text the reader reads, a chat export)
 // are read the same ways: most of their lines are sentences, and long ones;
-// so is a brew log whose lines are mostly numbers and units.
+// so is a brew log whose lines are mostly numbers and units, and a mail
+// thread whose every reply quotes the message before it.
 #include "BenchFolder.h"
 #include "FreshChild.h"
 #include "ReaderTexts.h"
@@ -201,7 +202,7 @@ void BM_ReaderLongText(benchmark::State& state)
         state.counters["messages"] = sink.messages;
     });
 }
-BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderLongText)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Answers OK, and No to saving the recipe filled by the run before.
 class NoSavePrompt : public Prompt {
@@ -270,6 +271,13 @@ void BM_ReaderNumbersLogWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderNumbersLogWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A mail thread of quoted replies, up to the most text the reader reads.
+void BM_ReaderThreadWindow(benchmark::State& state)
+{
+    readerWindowMeasure(state, benchtexts::mailThread(reader::kReaderMaxText), false);
+}
+BENCHMARK(BM_ReaderThreadWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The same through a window opened for it in a process of its own: the
 // reader opened, the text in its box, Extract clicked.
 void readerFreshMeasure(benchmark::State& state, const QString& text)
@@ -298,5 +306,11 @@ void BM_ReaderNumbersLogWindowFreshProcess(benchmark::State& state)
     readerFreshMeasure(state, benchtexts::numbersLog(reader::kReaderMaxText));
 }
 BENCHMARK(BM_ReaderNumbersLogWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderThreadWindowFreshProcess(benchmark::State& state)
+{
+    readerFreshMeasure(state, benchtexts::mailThread(reader::kReaderMaxText));
+}
+BENCHMARK(BM_ReaderThreadWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "library/RecipeReader.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <iterator>
 #include <span>
 
 namespace qv::benchtexts {
@@ -231,15 +233,89 @@ inline QString numbersLog(qsizetype size)
     return repeatedText(size, kLogRecipe, kLogDay, [](int round) { return round + 1; });
 }
 
+// A mail thread pasted whole: the first message gives the recipe, and every
+// reply after it quotes the message before it in full below an "On ...
+// wrote:" line, so the recipe and each earlier remark stand again a level
+// deeper in each later message.
+const char* const kThreadFirst[] = {
+    "Hi all,",
+    "here is the bitter I brewed for the club meeting, as promised.",
+    "",
+    "Batch size: 23 L",
+    "Boil: 60 min",
+    "",
+    "4.2 kg Maris Otter",
+    "300 g Crystal 60",
+    "100 g Chocolate Malt",
+    "30 g East Kent Goldings @ 60 min",
+    "20 g Fuggles @ 10 min",
+    "1 pack S-04",
+    "",
+    "Primary: 10 days at 19 C",
+    "",
+    "Cheers, Jonas",
+};
+const char* const kThreadReplies[][4] = {
+    {"Looks great. How did the Fuggles come through?", "I used 25 g last time and it was a bit grassy.", "", "Marie"},
+    {"Quite well, they are fresh from this year's harvest.", "I might push the late hops a little next time.", "", "Jonas"},
+    {"Did you adjust the water at all? Our tap water is very soft.", "I added a teaspoon of gypsum to the mash for mine.",
+     "Ours is hard, so nothing added.", "Tom"},
+    {"Nothing this time, the tap water here is fine for bitters.", "Mash pH came out at 5.4 without any acid.", "", "Jonas"},
+    {"What did it finish at? Mine stopped a bit high at 1.014.", "The S-04 was a few months old though.", "", "Marie"},
+    {"1.011 after ten days, so about 4.5 % ABV.", "Fresh yeast makes a difference, I think.", "", "Jonas"},
+};
+
+// The thread up to `size` characters, line ends counted; each reply its
+// headers and words, then the message before it quoted in full. Whole
+// messages only.
+inline QString mailThread(qsizetype size)
+{
+    static const char* const names[] = {"Jonas Berg <jonas@example.org>", "Marie Lund <marie@example.org>",
+                                        "Tom Weber <tom@example.org>"};
+    QStringList previous; // the message before, as written
+    for (const char* line : kThreadFirst) previous << QString::fromUtf8(line);
+    QString text;
+    auto message = [](int n, const QString& from, const QStringList& body) {
+        QString m = QStringLiteral("From: %1\r\nDate: Sun, %2 Mar 2025 20:%3\r\nSubject: %4Best Bitter - 23 L\r\n\r\n")
+                        .arg(from)
+                        .arg(2 + n % 27)
+                        .arg(10 + n % 50)
+                        .arg(n == 0 ? QString() : QStringLiteral("Re: "));
+        for (const QString& line : body) m += line + QLatin1String("\r\n");
+        return m + QLatin1String("\r\n");
+    };
+    text += message(0, QString::fromLatin1(names[0]), previous);
+    for (int n = 1;; ++n) {
+        const auto& reply = kThreadReplies[(n - 1) % std::size(kThreadReplies)];
+        QStringList body;
+        for (int i = 0; i < 3; ++i)
+            if (*reply[i]) body << QString::fromUtf8(reply[i]);
+        body << QString() << QStringLiteral("Cheers, %1").arg(QString::fromUtf8(reply[3])) << QString();
+        body << QStringLiteral("On Sun, %1 Mar 2025 at 20:%2, %3 wrote:")
+                    .arg(1 + (n - 1) % 27)
+                    .arg(10 + (n - 1) % 50)
+                    .arg(QString::fromLatin1(names[(n - 1) % 3]));
+        for (const QString& line : previous) body << (line.isEmpty() ? QStringLiteral(">") : QStringLiteral("> ") + line);
+        const QString m = message(n, QString::fromLatin1(names[n % 3]), body);
+        if (text.size() + m.size() > size) return text;
+        text += m;
+        previous = body;
+    }
+}
+
 // The long texts: a post with 30 KB of notes, the same up to the most text
-// the reader reads, a chat export of 30 KB, a brew log of numbers of 30 KB.
+// the reader reads, a chat export of 30 KB, a brew log of numbers of 30 KB, a
+// mail thread of quoted replies of 30 KB and up to the most text the reader
+// reads.
 inline QString longText(int which)
 {
     switch (which) {
     case 0: return longPost(32 * 1024);
     case 1: return longPost(reader::kReaderMaxText);
     case 2: return chatExport(30 * 1024);
-    default: return numbersLog(30 * 1024);
+    case 3: return numbersLog(30 * 1024);
+    case 4: return mailThread(30 * 1024);
+    default: return mailThread(reader::kReaderMaxText);
     }
 }
 

@@ -110,9 +110,12 @@ reader_row "Recipe reader, post and 30 KB of notes" BM_ReaderLongText/0
 reader_row "Recipe reader, post and notes, 100,000 ch." BM_ReaderLongText/1
 reader_row "Recipe reader, chat export of 30 KB" BM_ReaderLongText/2
 reader_row "Recipe reader, brew log of figures, 30 KB" BM_ReaderLongText/3
+reader_row "Recipe reader, thread of replies, 30 KB" BM_ReaderLongText/4
+reader_row "Recipe reader, thread, 100,000 ch." BM_ReaderLongText/5
 reader_row "Reader window, 100,000 characters of lines" BM_ReaderWindow
 reader_row "Reader window, post and notes, 100,000 ch." BM_ReaderLongPostWindow
 reader_row "Reader window, brew log, 100,000 ch." BM_ReaderNumbersLogWindow
+reader_row "Reader window, thread, 100,000 ch." BM_ReaderThreadWindow
 
 # Recipe changes, each one change through its journal: wall and CPU time
 # (this thread's) and the bytes read, per change, as the library grows.
@@ -191,6 +194,8 @@ budget "Recipe reader, long post, 100,000 ch., window (ms)" \
   "$(counter BM_ReaderLongPostWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
 budget "Recipe reader, brew log, 100,000 ch., window (ms)" \
   "$(counter BM_ReaderNumbersLogWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
+budget "Recipe reader, thread, 100,000 ch., window (ms)" \
+  "$(counter BM_ReaderThreadWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
 budget "Import of 32,767 inventory rows (ms)" \
   "$(counter BM_InventoryImportFreshProcess/iterations:1/manual_time best_ms)" "" 1000 ms
 echo

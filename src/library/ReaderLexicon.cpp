@@ -512,7 +512,12 @@ const char* const kBatchLabelWords[] = {"for",    "makes",       "yield",       
                                         "size",   "volume",      "brew length",  "final volume",   "into fermenter"};
 std::span<const char* const> batchLabelWords() { return kBatchLabelWords; }
 
-const NumberWord kNumberWords[] = {{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}};
+const NumberWord kNumberWords[] = {
+    {"one", 1},        {"two", 2},        {"three", 3},     {"four", 4},      {"five", 5},       {"six", 6},
+    {"seven", 7},      {"eight", 8},      {"nine", 9},      {"ten", 10},      {"eleven", 11},    {"twelve", 12},
+    {"thirteen", 13},  {"fourteen", 14},  {"fifteen", 15},  {"sixteen", 16},  {"seventeen", 17}, {"eighteen", 18},
+    {"nineteen", 19},  {"twenty", 20},    {"thirty", 30},   {"forty", 40},    {"fifty", 50},     {"sixty", 60},
+    {"seventy", 70},   {"eighty", 80},    {"ninety", 90}};
 std::span<const NumberWord> numberWords() { return kNumberWords; }
 
 const char* const kUseFragments[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
@@ -637,5 +642,56 @@ const std::u16string_view kPreparationWords[] = {
     u"grated",  u"zested",  u"peeled",  u"pureed",  u"thawed",  u"whole",   u"fresh",   u"frozen",
     u"zerstoßen", u"geschrotet", u"gehackt", u"frisch", u"gefroren"};
 std::span<const std::u16string_view> preparationWords() { return kPreparationWords; }
+
+const std::u16string_view kDescribingWords[] = {
+    u"hopped",   u"prehopped", u"unhopped", u"hoppy",    u"hoppier",  u"hoppiest", u"hoppiness", u"malty",
+    u"maltier",  u"maltiness", u"malted",   u"fruity",   u"fruitier", u"fruitiness", u"yeasty",  u"salty",
+    u"salted",   u"sugary",    u"sugared",  u"honeyed",  u"oaky",     u"oaked",     u"spiced",   u"roasty",
+    u"roastier", u"chocolatey", u"chocolaty", u"gehopft", u"vorgehopft", u"ungehopft", u"hopfig", u"malzig"};
+std::span<const std::u16string_view> describingWords() { return kDescribingWords; }
+
+const std::u16string_view kHoppedWords[] = {u"hopped", u"prehopped", u"gehopft", u"vorgehopft"};
+std::span<const std::u16string_view> hoppedWords() { return kHoppedWords; }
+const std::u16string_view kNotHoppedWords[] = {u"un", u"non", u"not", u"dry", u"ungehopft", u"unhopped"};
+std::span<const std::u16string_view> notHoppedWords() { return kNotHoppedWords; }
+const std::u16string_view kKitWords[] = {u"kit", u"kits", u"bierkit", u"braukit"};
+std::span<const std::u16string_view> kitWords() { return kKitWords; }
+
+const std::u16string_view kReplyWords[] = {
+    // Replies: English, German, Dutch, the Scandinavian languages, Finnish,
+    // Polish, Czech, Italian, Portuguese, Spanish, French, Turkish, Greek.
+    u"re", u"aw", u"antw", u"antwort", u"sv", u"vs", u"odp", u"odg", u"r", u"rif", u"res", u"ref", u"réf", u"rép",
+    u"ynt", u"απ", u"σχετ",
+    // Forwards.
+    u"fw", u"fwd", u"wg", u"doorst", u"tr", u"vb", u"vl", u"pd", u"enc", u"rv", u"i", u"fs", u"trs", u"ileti", u"πρθ"};
+std::span<const std::u16string_view> replyWords() { return kReplyWords; }
+
+const std::u16string_view kMarkupTags[] = {
+    u"b", u"i", u"u", u"s", u"em", u"strong", u"strike", u"del", u"ins", u"mark", u"small", u"big", u"sub", u"sup",
+    u"quote", u"blockquote", u"code", u"pre", u"list", u"ul", u"ol", u"li", u"*", u"url", u"a", u"img", u"color",
+    u"colour", u"size", u"font", u"span", u"div", u"p", u"br", u"hr", u"center", u"left", u"right", u"spoiler",
+    u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"table", u"tr", u"td", u"th", u"highlight", u"indent", u"tt"};
+std::span<const std::u16string_view> markupTags() { return kMarkupTags; }
+
+const std::u16string_view kKettleWords[] = {u"kettle", u"boiler", u"boil", u"boiled", u"boiling", u"pre-boil", u"preboil", u"copper", u"pot",
+                                            u"collected", u"collect", u"kochkessel", u"sudpfanne", u"pfannevoll"};
+std::span<const std::u16string_view> kettleWords() { return kKettleWords; }
+const std::u16string_view kFermenterWords[] = {u"fermenter", u"fermentor", u"fv", u"bucket", u"carboy", u"demijohn",
+                                               u"made up to", u"topped up to", u"top up to", u"topped off to",
+                                               u"into the fermenter", u"gäreimer", u"gärbottich", u"gärfass"};
+std::span<const std::u16string_view> fermenterWords() { return kFermenterWords; }
+
+const std::u16string_view kFermentingWords[] = {
+    u"pitch",   u"pitched",    u"pitching",    u"ferment",   u"fermented", u"fermenting", u"fermentation", u"ferm",
+    u"primary", u"secondary",  u"anstellen",   u"angestellt", u"gärung",   u"vergoren",   u"gären",
+    u"gärtemperatur"};
+std::span<const std::u16string_view> fermentingWords() { return kFermentingWords; }
+
+const std::u16string_view kNotWortWords[] = {
+    u"boil-off", u"boiloff", u"boils off", u"boiled off", u"evaporat", u"per hour", u"an hour", u"/h", u"trub", u"loss",
+    u"lost",     u"left",    u"behind",    u"dead space", u"deadspace", u"water", u"wasser", u"holds", u"capacity",
+    u"sparge",   u"strike",  u"mash",      u"starter",    u"less",      u"more",  u"short",  u"too much", u"extra",
+    u"runnings", u"boil down", u"boiled down", u"reduce",   u"reduced",   u"stove", u"add", u"added", u"adding"};
+std::span<const std::u16string_view> notWortWords() { return kNotWortWords; }
 
 } // namespace qv::reader::lexicon

@@ -400,4 +400,44 @@ std::span<const std::u16string_view> preparationWords();
 // of the ingredient's name.
 std::span<const std::u16string_view> countWords();
 
+// Words that describe an ingredient with a word of a kind and name none
+// ("pre-hopped", "malty", "fruity", "roasty"): a kind or a colour is never
+// read from them ("1.8 kg tin of bitter kit (pre-hopped)" is no hop, "US-05
+// (fruity)" no fruit).
+std::span<const std::u16string_view> describingWords();
+
+// Words that say an extract or a kit holds its hops already ("hopped",
+// "pre-hopped", "gehopft"), and the words before them that say it does not
+// ("unhopped", "non-hopped") or say how hops are used ("dry hopped"); and
+// the words of a kit ("kit"). The bitterness of such hops is not known.
+std::span<const std::u16string_view> hoppedWords();
+std::span<const std::u16string_view> notHoppedWords();
+std::span<const std::u16string_view> kitWords();
+
+// What a mail program puts before a subject: the words of a reply or a
+// forward in the languages mail is written in ("Re", "AW", "Antw", "Odp",
+// "Fwd", "WG", "Doorst"), each with a count after it or not ("Re(2):",
+// "RE[3]:", "Re^2:").
+std::span<const std::u16string_view> replyWords();
+
+// The names of the tags of forum and page markup ("[b]", "[/quote]",
+// "<strong>"): marks of the page, no part of a line's words.
+std::span<const std::u16string_view> markupTags();
+
+// Where the wort of a recipe stands, by the words of a line that gives its
+// volume: the kettle it is boiled in ("boiler", "kettle", "pre-boil"), or the
+// fermenter it goes into ("fermenter", "bucket", "made up to"). A volume
+// stated beside one is a fact of the recipe: its boil or its batch.
+std::span<const std::u16string_view> kettleWords();
+std::span<const std::u16string_view> fermenterWords();
+
+// Words of the pitching and the fermentation ("pitch", "ferment",
+// "Gärung"): a temperature beside one is a fact of the recipe.
+std::span<const std::u16string_view> fermentingWords();
+
+// Words of a volume that is no volume of the wort itself, though a kettle
+// or a fermenter stands beside it: what boils off, is lost or left behind,
+// is added as water, or what a vessel holds ("boil-off", "trub", "holds").
+std::span<const std::u16string_view> notWortWords();
+
 } // namespace qv::reader::lexicon

@@ -50,6 +50,14 @@ struct Line {
     const lexicon::StageWord* const stageWord; // the stage the whole line names, if any
     QStringView line{whole};                     // cut behind the quantity
     LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
+    // The words that name the line's ingredient, lower-cased, as the kind
+    // is read from them: the words that describe it ("pre-hopped",
+    // "fruity") blanked, and a note in brackets too where the words outside
+    // it name an ingredient ("US-05 (fruity, lets the malt shine)"); empty
+    // where that is the whole line. See namingWords.
+    QString naming;
+    // The line with only its describing words blanked, where it holds any.
+    std::optional<QString> undescribed;
     // The kind the kind table's words give the line, and the kind of its
     // ingredient, which the rule that decides the line gives.
     int16_t wordKind = lexicon::kNone;
@@ -131,5 +139,8 @@ struct Line {
     bool inText = false;
     bool extractText = false;
 };
+
+// The words that name the line's ingredient (Line::naming), or the whole line.
+inline QStringView namingWords(const Line& l) { return l.naming.isEmpty() ? QStringView(l.wholeLower.text) : QStringView(l.naming); }
 
 } // namespace qv::reader

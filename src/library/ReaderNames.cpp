@@ -155,7 +155,23 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         QStringLiteral("\\s+(?:added\\s+)?%1\\s+(?:the\\s+|die\\s+|den\\s+)?%2$").arg(alternatives(intoWords()), alternatives(placeWords())),
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
-    QString out = name;
+    // The marks of the page are no part of a name ("Carapils ▪", "Munich[/b]",
+    // "Pale Ale Malt ·", an emoji), wherever they stand; of the fields a
+    // separator parts ("Gypsum · Mash"), one that says where the ingredient
+    // goes in is none either.
+    std::optional<QString> unmarked = withoutPageMarks(name);
+    if (unmarked && (name.contains(u'\u00B7') || name.contains(u'|') || name.contains(u'\u2022'))) {
+        static const QRegularExpression separator(QStringLiteral("[\u00B7|\u2022]"));
+        QStringList kept;
+        for (const QString& piece : name.split(separator)) {
+            const QString field = lowerKeepingPlaces(trimBlanks(piece));
+            if (!oneOfWords(field, placeWords()) && !oneOfWords(field, nameUseWords()) && !oneOfWords(field, nameBoilWords()))
+                kept << piece;
+        }
+        const QString joined = kept.join(u' ');
+        unmarked = withoutPageMarks(joined).value_or(joined);
+    }
+    QString out = unmarked ? oneBlankEach(*unmarked) : name;
     // Brackets that hold no part of the name go, innermost first.
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch m = bracket.match(out, from);
@@ -164,11 +180,16 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
         {
             qsizetype b = 0, e = inside.size();
-            auto joint = [](QChar c) { return c == u' ' || c == u',' || c == u';' || c == u'/' || c == u'|'; };
+            auto joint = [](QChar c) {
+                return c == u' ' || c == u',' || c == u';' || c == u'/' || c == u'|' || c == u'-' || c == u'\u2013' ||
+                       c == u'\u2014';
+            };
             while (b < e && joint(inside[b])) ++b;
             while (e > b && joint(inside[e - 1])) --e;
             if (b > 0 || e < inside.size()) inside = inside.mid(b, e - b);
         }
+        // What the cuts left of a bracket whose contents were read ("( – )") is marks.
+        if (std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isLetterOrNumber(); })) inside.clear();
         const QRegularExpressionMatch a = amount.match(inside);
         const bool isShare = sharesOut && share.match(inside).hasMatch();
         // A remark in brackets that reads as a sentence ("(less is more)",
@@ -205,6 +226,9 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         ledger.takeIn(m.capturedView(), Field::Reason, "its share of the bill");
         out.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), QLatin1Char(' ')));
     }
+    // A bracket the share's cut left without a word or a number ("( \u2013 )").
+    static const QRegularExpression emptyBracket(QStringLiteral("\\([^()\\w]*\\)"), QRegularExpression::UseUnicodePropertiesOption);
+    if (out.contains(u'(')) out.replace(emptyBracket, QStringLiteral(" "));
     // A closing bracket without its opening one, left where a time or an
     // alpha was cut out.
     int depth = 0;

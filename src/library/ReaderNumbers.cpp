@@ -62,6 +62,9 @@ ParsedValue parseValue(QStringView text)
                 ++d;
             }
         } else if (ch == QLatin1Char('.')) {
+            // A second point inside one number ("1.2.3", "1..2") makes no number.
+            if (d > 0 && i + 1 < size && text[i + 1] >= QLatin1Char('0') && text[i + 1] <= QLatin1Char('9'))
+                return {0, true};
             d = 1;
         } else if (ch == QLatin1Char('/') || ch == QLatin1Char('-')) {
             s[n] = ch;

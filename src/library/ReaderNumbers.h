@@ -30,8 +30,8 @@ int skipNumber(int start, const QString& text);
 // (1/2), mixed numbers (1 1/2, 1-1/2) and ranges (3-4 gives 3.5).
 struct ParsedValue {
     double value = 0;
-    // More than two numbers were left over: the user is told "Problem
-    // processing Values" and the value is 0.
+    // More than two numbers were left over, or a number holds two points
+    // ("1.2.3"): the user is told "Problem processing Values" and the value is 0.
     bool problem = false;
 };
 ParsedValue parseValue(QStringView text);

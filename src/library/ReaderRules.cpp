@@ -92,8 +92,9 @@ std::optional<double> boilLength(const QString& text)
 // the brewing of the recipe, not its ingredients or its batch.
 bool isMashLine(QStringView lower)
 {
+    if (lower.isEmpty()) return false;
     for (const std::u16string_view w : mashWords())
-        if (lower.startsWith(QStringView(w))) return true;
+        if (w[0] == lower[0].unicode() && lower.startsWith(QStringView(w))) return true;
     return false;
 }
 
@@ -178,17 +179,54 @@ const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
     return best < static_cast<int>(keywords.words.size()) ? &keywords.words[best] : nullptr;
 }
 
+// The words of a line that name its ingredient, as Line::naming keeps them.
+// A kind is read from what the ingredient is, never from a word that
+// describes it: a note in brackets counts only where the words outside it
+// name nothing ("Bitter kit (hopped malt extract)"), and describing words
+// nowhere.
+void findNamingWords(Line& l)
+{
+    const QString& whole = l.wholeLower.text;
+    l.undescribed = withoutDescribingWords(whole, l.wholeLower);
+    std::optional<QString> words = l.undescribed;
+    // A note in brackets that holds a word of three letters or more: one
+    // that holds none ("(67.2 % AA)", "(2.6 °P)") names nothing.
+    auto wordInBrackets = [&] {
+        int depth = 0, run = 0;
+        for (const QChar c : whole) {
+            if (c == u'(' || c == u'[') ++depth;
+            if ((c == u')' || c == u']') && depth > 0) --depth;
+            run = depth > 0 && c.isLetter() ? run + 1 : 0;
+            if (run >= 3) return true;
+        }
+        return false;
+    };
+    if ((whole.contains(u'(') || whole.contains(u'[')) && wordInBrackets()) {
+        const QString outside = outsideBrackets(words ? QStringView(*words) : QStringView(whole));
+        static const Keywords keywords = keywordsOf(kindTable());
+        const LowerText lower = LowerText::of(outside);
+        if (firstHeld(LowerPiece{lower.text, &lower}, keywords) || fermentableIn(outside) || namedGrainIn(outside) ||
+            hopNameIn(outside) || hopVarietyIn(outside) || namesYeastMaker(outside))
+            words = outside;
+    }
+    if (words) l.naming = *words;
+}
+
 void findKind(Line& l)
 {
+    findNamingWords(l);
+    const LowerText named = l.naming.isEmpty() ? LowerText() : LowerText::of(l.naming);
+    const LowerText& text = l.naming.isEmpty() ? l.wholeLower : named;
+    const LowerPiece words{text.text, &text};
     // What helps the mash run off ("rice hulls") is no fermentable.
-    const Letters held(l.wholeLower.text);
+    const Letters held(text.text);
     for (const std::u16string_view w : lauterAids())
-        if (held.mayHold(w) && holds(l.wholeLower.text, w)) {
+        if (held.mayHold(w) && holds(text.text, w)) {
             l.wordKind = kOther;
             return;
         }
     static const Keywords keywords = keywordsOf(kindTable());
-    const Keyword* k = firstHeld(l.lower, keywords);
+    const Keyword* k = firstHeld(words, keywords);
     const KindRow* row = k ? &kindTable()[k->row] : nullptr;
     // A word of a measure ("tsp", "each") names no ingredient: a word of one
     // the line holds as well gives the kind ("Lallemand Voss, 2 tsp"), else
@@ -203,7 +241,7 @@ void findKind(Line& l)
             return t;
         }();
         static const Keywords namedKeywords = keywordsOf(named);
-        if (const Keyword* n = firstHeld(l.lower, namedKeywords)) {
+        if (const Keyword* n = firstHeld(words, namedKeywords)) {
             k = n;
             row = &kindTable()[n->row];
         } else {
@@ -215,7 +253,7 @@ void findKind(Line& l)
     // A measure's word then gives the kind as it does without the time
     // ("Zinc 1/4 tsp at 10 min" as "Zinc 1/4 tsp").
     if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
-        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text)) {
+        !hopVarietyIn(text.text) && !hopNameIn(text.text)) {
         row = nullptr;
         k = nullptr;
     }
@@ -223,12 +261,12 @@ void findKind(Line& l)
     if (!row) {
         static const KindRow* const otherRow = &*std::find_if(kindTable().begin(), kindTable().end(),
                                                               [](const KindRow& r) { return r.kind == kOther; });
-        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
+        if (const Fermentable* n = fermentableIn(text.text)) {
             row = &kindTable()[n->kindRow];
         } else if (measureRow) {
             row = measureRow;
             l.kindByMeasure = true;
-        } else if (countWordIn(l.wholeLower)) {
+        } else if (countWordIn(text)) {
             // What is counted in tablets or capsules ("2 Servomyces caps") is a fining or an additive.
             row = otherRow;
         } else {
@@ -243,7 +281,7 @@ void findKind(Line& l)
                                   return qstrcmp(k->word, w) == 0;
                               });
     if (row->kind == kMalt || hopByItsTime) {
-        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
+        if (const Fermentable* n = fermentableIn(text.text)) {
             row = &kindTable()[n->kindRow];
             l.neverMashed = true;
         }
@@ -356,11 +394,18 @@ void findUnit(Line& l)
         return;
     }
     static const Keywords keywords = keywordsOf(defaultUnitTable());
-    const Keyword* k = firstHeld(lower, keywords);
+    // A word that describes the ingredient gives it no unit ("zest of 3
+    // oranges (malty)" is counted, not weighed).
+    const std::optional<QString>& described = l.undescribed;
+    const LowerText undescribed = described ? LowerText::of(*described) : LowerText();
+    const LowerText& whole = described ? undescribed : l.wholeLower;
+    // The piece of the line behind the amount, in the text without those words (an empty piece points nowhere).
+    const qsizetype cut = lower.text.isEmpty() ? whole.text.size() : lower.text.data() - l.wholeLower.text.constData();
+    const Keyword* k = firstHeld(LowerPiece{QStringView(whole.text).sliced(cut, lower.text.size()), &whole}, keywords);
     // The words before an amount that does not start the line count as well
     // for an other ingredient ("zest of 1 orange"); a yeast named before its
     // product number ("Yeast 1056 American Ale") takes the user's yeast unit.
-    if (!k && l.amountAt > 1 && l.wordKind == kOther) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
+    if (!k && l.amountAt > 1 && l.wordKind == kOther) k = firstHeld(LowerPiece{whole.text, &whole}, keywords);
     if (k) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
@@ -419,6 +464,22 @@ bool isHeadingLine(QStringView line)
     // No heading is longer.
     if (b == e || e - b > 40) return false;
     const QStringView bare = QStringView(t).sliced(b, e - b);
+    // A heading with its part's total in brackets ("Hops (120 g)",
+    // "Fermentables (4.3 kg)"): the words before it are the heading.
+    if (t.endsWith(u')')) {
+        const qsizetype open = t.lastIndexOf(u'(');
+        const QStringView total = open > 0 ? QStringView(t).sliced(open + 1, t.size() - open - 2).trimmed() : QStringView();
+        const LineTokens tokens = total.isEmpty() || !total.front().isDigit() ? LineTokens{} : tokenize(lowerKeepingPlaces(total));
+        if (tokens.numbers.size() == 1 && tokens.numbers.front().begin == 0 && tokens.numbers.front().unit) {
+            const QString unit = lowerKeepingPlaces(total.sliced(tokens.numbers.front().end).trimmed());
+            if (unitWordAt(unit) && !hasLetter(QStringView(unit).sliced(qstrlen(unitWordAt(unit)->word)).trimmed())) {
+                const QString head = trimBlanks(QStringView(t).first(open));
+                const QString headLower = lowerKeepingPlaces(head);
+                if (std::any_of(headingWords().begin(), headingWords().end(), [&](std::u16string_view w) { return headLower == QStringView(w); }))
+                    return true;
+            }
+        }
+    }
     // Heading words joined ("Yeast & bugs", "Malts and adjuncts", "Hops /
     // Hopfen"): a few words and no number, each a heading's or a joining word.
     const bool joinedWords = bare.contains(u' ') && std::none_of(bare.begin(), bare.end(), [](QChar c) { return c.isDigit(); });
@@ -494,9 +555,11 @@ bool isVesselSize(QStringView lower, const NumberToken& t)
     while (k < lower.size() && (lower[k].isLetter() || lower[k] == u'.')) ++k; // the unit word
     while (k < lower.size() && lower[k] == u' ') ++k;
     const QStringView rest = lower.sliced(k);
+    if (rest.isEmpty()) return false;
     for (const std::u16string_view w : vesselWords()) {
         const QStringView word(w);
-        if (rest.startsWith(word) && (rest.size() == word.size() || !rest[word.size()].isLetter())) return true;
+        if (w[0] == rest[0].unicode() && rest.startsWith(word) && (rest.size() == word.size() || !rest[word.size()].isLetter()))
+            return true;
     }
     return false;
 }
@@ -655,7 +718,13 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
             // sparge takes before it ("sparge with 4 gallons to collect 6.5 gal").
             const qsizetype collectAt = (clause.data() - lower.constData()) + clause.indexOf(u"collect");
             const NumberToken* t = nullptr;
+            // A target beside what is collected ("collected 26 L at 1.044") is the target's already.
+            auto target = [&](const NumberToken* n) {
+                return std::any_of(l.ledger.entries().begin(), l.ledger.entries().end(),
+                                   [&](const LedgerEntry& entry) { return entry.begin == n->begin && entry.field == Field::Reason; });
+            };
             for (const NumberToken* n : numbers) {
+                if (target(n)) continue;
                 const bool volume = n->role == NumberToken::Role::Amount && n->unit && n->unit->flag == UnitFlag::Volume;
                 if (volume && !t && n->begin > collectAt)
                     t = n;
@@ -804,10 +873,14 @@ bool isStageLine(const Line& l)
     if (l.flag == UnitFlag::Volume || l.unitWord) return false;
     const bool duration = amountIsDuration(l);
     if (!duration && (!l.unit.isEmpty() || (l.wordKind == kOther && l.quantity > 0))) return false;
-    // "2 habaneros in secondary": an amount of something, not a stage.
+    // "2 habaneros in secondary": an amount of something, not a stage; a
+    // number after "at" is the stage's temperature ("Ferment at 19 for two weeks").
     if (const NumberToken* t = l.tokens.amountToken(); t && !duration && !t->temperature && t->scale == Scale::None) {
         const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
-        if (!rest.isEmpty() && rest.front().isLetter()) return false;
+        const QStringView before = QStringView(l.wholeLower.text).first(t->begin).trimmed();
+        const bool at = std::any_of(atWords().begin(), atWords().end(),
+                                    [&](std::u16string_view w) { return before.endsWith(QStringView(w).trimmed()); });
+        if (!rest.isEmpty() && rest.front().isLetter() && !(at && l.stageWord)) return false;
     }
     if (l.stageWord) return true;
     // A temperature held for days names no stage but can only be the
@@ -904,6 +977,121 @@ bool namesKnownIngredient(const Line& l)
     const QString& lower = l.wholeLower.text;
     return namesOtherIngredient(lower) || hopNameIn(lower) || hopVarietyIn(lower) || namedGrainIn(lower) || fermentableIn(lower) ||
            namesYeastMaker(lower) || l.tokens.productCodeFirst;
+}
+
+// The clauses of a lower-cased line: its pieces between commas,
+// semicolons, a sentence's point and the words that join clauses ("and",
+// "then", "but").
+std::vector<QStringView> clausesOf(QStringView lower)
+{
+    static const std::u16string_view joints[] = {u" and ", u" then ", u" but ", u" und ", u" dann "};
+    std::vector<QStringView> out;
+    const qsizetype n = lower.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = lower[i];
+        qsizetype skip = 0;
+        if (c == u',' || c == u';' || (c == u'.' && (i + 1 == n || lower[i + 1] == u' ')))
+            skip = 1;
+        else if (c == u' ')
+            for (const std::u16string_view j : joints)
+                if (lower.sliced(i).startsWith(QStringView(j))) skip = qsizetype(j.size()) - 1;
+        if (skip == 0) continue;
+        out.push_back(lower.sliced(from, i - from).trimmed());
+        from = i + skip;
+        i = from - 1;
+    }
+    out.push_back(lower.sliced(std::min(from, n)).trimmed());
+    return out;
+}
+
+// The clause of the line that holds the place `at`.
+QStringView clauseAt(const std::vector<QStringView>& clauses, QStringView lower, qsizetype at)
+{
+    for (const QStringView c : clauses) {
+        if (c.isEmpty()) continue;
+        const qsizetype b = c.data() - lower.data();
+        if (at >= b && at < b + c.size()) return c;
+    }
+    return {};
+}
+
+// Whether the lower-cased text holds one of the words, or phrases, as words
+// of their own; `pairs` (of the text or of a line that holds it) turns most
+// words away without a search.
+bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words, const Pairs& pairs)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::u16string_view w) { return pairs.mayHold(QStringView(w)) && hasWord(lower, QStringView(w)); });
+}
+bool holdsWordOf(QStringView lower, std::span<const std::u16string_view> words) { return holdsWordOf(lower, words, Pairs(lower)); }
+
+// The volume of the wort a line states, and where: in the kettle (its boil)
+// or in the fermenter (its batch). None when the volume's clause names
+// neither, or both, or a volume that is none of the wort's (what boils off,
+// what is left behind, the water, the size of a pot).
+struct WortVolume {
+    bool boil = false; // in the kettle; else in the fermenter
+};
+std::optional<WortVolume> wortVolumeAt(const Line& l, const std::vector<QStringView>& clauses, const NumberToken& t)
+{
+    const QString& lower = l.wholeLower.text;
+    if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume || isVesselSize(lower, t))
+        return std::nullopt;
+    const QStringView clause = clauseAt(clauses, lower, t.begin);
+    const bool kettle = holdsWordOf(clause, kettleWords(), l.wholeLower);
+    const bool fermenter = holdsWordOf(clause, fermenterWords(), l.wholeLower);
+    if (kettle == fermenter || holdsWordOf(clause, notWortWords(), l.wholeLower)) return std::nullopt;
+    return WortVolume{kettle};
+}
+
+// Whether a temperature of the line is the pitching's or the fermentation's:
+// its clause names them ("Pitch at 9 degrees", "ferment at 19 C").
+bool fermentingTemperature(const Line& l, const std::vector<QStringView>& clauses, const NumberToken& t)
+{
+    if (t.role != NumberToken::Role::Amount || !(t.temperature || t.scale != Scale::None)) return false;
+    return holdsWordOf(clauseAt(clauses, l.wholeLower.text, t.begin), fermentingWords(), l.wholeLower);
+}
+
+// A number of the line with its unit or scale, as the line writes it ("26 litres", "9 degrees").
+QString withItsUnit(const Line& l, const NumberToken& t)
+{
+    const QStringView whole = l.whole;
+    qsizetype e = t.end;
+    while (e < whole.size() && whole[e] == u' ') ++e;
+    const qsizetype word = e;
+    while (e < whole.size() && (whole[e].isLetter() || whole[e] == u'\u00B0' || whole[e] == u'\u00BA')) ++e;
+    if (e == word) e = t.end;
+    return whole.sliced(t.begin, e - t.begin).toString();
+}
+
+// "We got 26 litres into the boiler", "Made up to 23 litres in the
+// fermenting bucket": the volume of the wort a sentence states, where it
+// states nothing else, as a batch line says it.
+std::optional<BatchSaid> wortVolumeSaid(const Line& l)
+{
+    const QString& lower = l.wholeLower.text;
+    if (l.wordKind != kNone) return std::nullopt;
+    const NumberToken* volume = nullptr;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role == NumberToken::Role::Point) continue;
+        if (volume) return std::nullopt;
+        volume = &t;
+    }
+    if (!volume) return std::nullopt;
+    const std::optional<WortVolume> wort = wortVolumeAt(l, clausesOf(lower), *volume);
+    if (!wort || holdsWordOf(lower, notWortWords(), l.wholeLower) || holdsWordOf(lower, volumeIngredientWords(), l.wholeLower) ||
+        namesKnownIngredient(l))
+        return std::nullopt;
+    const ParsedValue v = parseValue(QStringView(lower).sliced(volume->begin, volume->end - volume->begin));
+    if (!(v.value > 0) || v.problem) return std::nullopt;
+    BatchSaid said;
+    const std::pair<double, int16_t> given{
+        v.value, findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(volume->unit->unit)), defaultSettings.VolumeUnits)};
+    (wort->boil ? said.boil : said.batch) = given;
+    said.refused = !holdsInRecipe(v.value);
+    said.taken.push_back({volume->begin, 0, wort->boil ? Field::Boil : Field::Batch, nullptr});
+    return said;
 }
 
 // Whether every volume of the line is the size of a pot or vessel ("in my
@@ -1060,6 +1248,24 @@ const std::vector<LineRule>& lineRules()
              return l.primes;
          },
          O::Ingredient, kMalt},
+        // "1 x 1.8 kg tin of bitter kit (pre-hopped)", "3.3 lb hopped amber
+        // LME", "1 can Coopers pre-hopped stout": malt extract with its hops in
+        // it, whose bitterness no line says. A kit's word counts outside
+        // brackets ("1 lb Crystal (from the kit)" is a crystal malt), and a
+        // line that names a hop is a hop's ("1 oz Citra, dry hopped").
+        {"kit or hopped extract",
+         [](Line& l, LineContext&) {
+             if (!givesAmount(l) || !(l.wordKind == kMalt || l.wordKind == kNone)) return false;
+             // Every word of it holds one of these: most lines are passed by on their pairs.
+             if (!contains(l.wholeLower, "hopp") && !contains(l.wholeLower, "hopft") && !contains(l.wholeLower, "kit")) return false;
+             const QString& lower = l.wholeLower.text;
+             if (hopNameIn(lower) || hopVarietyIn(lower)) return false;
+             if (saysHopped(lower)) return true;
+             const QString outside = outsideBrackets(lower);
+             return std::any_of(kitWords().begin(), kitWords().end(),
+                                [&](std::u16string_view w) { return hasWord(outside, QStringView(w)); });
+         },
+         O::HoppedExtract},
         // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
         // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
         // Saaz": told, never a row and never dropped.
@@ -1078,6 +1284,18 @@ const std::vector<LineRule>& lineRules()
              return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient();
          },
          O::SentenceAmount},
+        // "We got 26 litres into the boiler", "Made up to 23 litres in the
+        // fermenting bucket", "28 L went into the kettle": the volume of the
+        // wort, in any verb and order, where the sentence says nothing else.
+        {"volume of the wort in a sentence",
+         [](Line& l, LineContext& c) {
+             if (c.starter || c.section.water || l.flag != UnitFlag::Volume) return false;
+             std::optional<BatchSaid> said = wortVolumeSaid(l);
+             if (!said || (!proseOf(l) && !isSentence(l))) return false;
+             c.said = std::move(said);
+             return true;
+         },
+         O::Batch},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5
         // gallons of water to 155F"): nothing.
         {"step of a numbered list",
@@ -1243,7 +1461,7 @@ const std::vector<LineRule>& lineRules()
          [](Line& l, LineContext& c) {
              const int16_t k = c.section.kind;
              if (!c.section.label || !(k == kMalt || k == kHops || k == kYeast) || !givesAmount(l)) return false;
-             const int16_t named = plainKind(l.wholeLower.text);
+             const int16_t named = plainKind(namingWords(l));
              return named != kNone && named != k;
          },
          O::OtherKind},
@@ -1325,6 +1543,68 @@ const std::vector<LineRule>& lineRules()
         {"note", [](Line&, LineContext&) { return true; }, O::Note},
     };
     return rules;
+}
+
+std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome)
+{
+    const bool nothing = outcome == LineOutcome::Note || outcome == LineOutcome::BrewingStep || outcome == LineOutcome::Target;
+    if (outcome == LineOutcome::Stage) {
+        // A stage whose temperatures all went to its pitching or to a
+        // change on the way ("pitch at 9 C, free rise to 12 C") took none.
+        if (l.ledger.taken(Field::StageTemp)) return std::nullopt;
+        for (const LedgerEntry& e : l.ledger.entries())
+            if (e.field == Field::Reason && e.by &&
+                (qstrcmp(e.by, "the temperature it is pitched at") == 0 || qstrcmp(e.by, "a later temperature of the stage") == 0))
+                for (const NumberToken& t : l.tokens.numbers)
+                    if (t.begin == e.begin) return NotTaken{withItsUnit(l, t), false};
+        return std::nullopt;
+    }
+    if (!nothing) return std::nullopt;
+    const QString& lower = l.wholeLower.text;
+    // Most lines give no volume, temperature or weight at all, and few name
+    // the kettle, the fermenter or the fermentation.
+    bool volume = false, temperature = false, weight = false;
+    // An amount of an ingredient: a weight or a measure, no bitterness ("35 IBU").
+    auto measure = [](const NumberToken& t) {
+        return t.unit && t.unit->flag != UnitFlag::Volume && qstrcmp(t.unit->unit, "ibu") != 0 && qstrcmp(t.unit->unit, "hbu") != 0;
+    };
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role != NumberToken::Role::Amount) continue;
+        volume = volume || (t.unit && t.unit->flag == UnitFlag::Volume);
+        temperature = temperature || t.temperature || t.scale != Scale::None;
+        weight = weight || measure(t);
+    }
+    // A volume of an ingredient measured so ("2 L of apple juice") is an ingredient's amount.
+    const bool juice = volume && holdsWordOf(lower, volumeIngredientWords(), l.wholeLower);
+    volume = volume && (holdsWordOf(lower, kettleWords(), l.wholeLower) || holdsWordOf(lower, fermenterWords(), l.wholeLower));
+    temperature = temperature && holdsWordOf(lower, fermentingWords(), l.wholeLower);
+    if (juice)
+        for (const NumberToken& t : l.tokens.numbers)
+            if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) return NotTaken{withItsUnit(l, t), true};
+    if (volume || temperature) {
+        const std::vector<QStringView> clauses = clausesOf(lower);
+        for (const NumberToken& t : l.tokens.numbers)
+            if ((volume && wortVolumeAt(l, clauses, t)) || (temperature && fermentingTemperature(l, clauses, t)))
+                return NotTaken{withItsUnit(l, t), false};
+    }
+    // A weight written in words ("Thirty grams of Hallertauer"): a unit of
+    // weight as a word of the line, no number before it.
+    if (!weight && l.tokens.numbers.empty() && outcome == LineOutcome::Note)
+        firstWord(lower, false, [&](QStringView word, qsizetype) {
+            const UnitWord* u = unitWordAt(word);
+            weight = u && u->flag == UnitFlag::Weight && word.size() > 2;
+            return weight;
+        });
+    if (!weight || (outcome == LineOutcome::Target && l.reason)) return std::nullopt;
+    // An amount of an ingredient the line names ("Cascade 2 oz, but only if
+    // it is fresh" in a note): told, never dropped.
+    // A hop's word alone names the use ("the dry hop comes to 80 g"), as a
+    // sentence's amount is read.
+    if (!(((l.wordKind == kMalt || l.wordKind == kYeast) && !l.kindByMeasure) || namesKnownIngredient(l))) return std::nullopt;
+    for (const NumberToken& t : l.tokens.numbers)
+        if (t.role == NumberToken::Role::Amount && measure(t) && !t.temperature) return NotTaken{withItsUnit(l, t), true};
+    if (l.tokens.numbers.empty()) return NotTaken{l.whole.toString(), true};
+    return std::nullopt;
 }
 
 namespace {

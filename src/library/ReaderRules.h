@@ -57,6 +57,7 @@ enum class LineOutcome {
     PerVolume,      // an amount per volume of the batch ("2 g/L"): told
     SentenceAmount, // a sentence that gives an amount of an ingredient: told
     OtherKind,      // an ingredient of another kind than its heading or label gives: told
+    HoppedExtract,  // a kit or an extract with its hops in it, whose bitterness is not known: told
     Ingredient,     // one ingredient row, or the priming of the fermentation
 };
 
@@ -90,6 +91,17 @@ const std::vector<LineRule>& lineRules();
 // Decides what the line is: reads its kind word, amount and unit, then
 // tries the rules in order.
 LineOutcome decideLine(Line& l, LineContext& c);
+
+// What a line states of the recipe that its reading did not take, as the
+// line writes it ("26 litres", "9 degrees", "2 oz"): a volume of the wort in
+// the kettle or the fermenter, a temperature of the pitching or the
+// fermentation, or an amount of an ingredient the line names. None where the
+// reading took what the line states, or it states none of these.
+struct NotTaken {
+    QString text;
+    bool ingredient = false; // an ingredient's amount, not a fact
+};
+std::optional<NotTaken> notTakenIn(const Line& l, LineOutcome outcome);
 
 // Numbers any line may give of what the beer comes to, whatever else it
 // says: a gravity ("@ 1.046"), degrees Plato ("13.5 °P"), a pH ("pH 5.4"),

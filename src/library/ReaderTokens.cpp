@@ -32,10 +32,14 @@ bool unitEnding(QStringView rest)
 // word of its own ("min", "minutes", "Std.").
 bool timeWordAt(QStringView lower)
 {
+    // Most numbers have no time word behind them: the first letter says.
+    if (lower.isEmpty()) return false;
+    const char16_t first = lower[0].unicode();
     for (const auto& words : {minuteWords(), hourWords()}) {
         for (const std::u16string_view w : words) {
             const QStringView word(w);
-            if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
+            if (w[0] == first && lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter()))
+                return true;
         }
     }
     return false;
@@ -353,8 +357,10 @@ LineTokens tokenize(QStringView lower)
                    !unitWordAt(lower.sliced(run)) && !temperatureAt(lower, i)) {
             // Glued to letters that make no unit: a word ("2nd", "18B"), not an amount.
             t.role = NumberToken::Role::NamePart;
-        } else if (std::count(lower.begin() + i, lower.begin() + run, u'.') >= 2) {
-            // A date ("03.05.2025") or a version ("2.0.1"): no amount.
+        } else if (std::count(lower.begin() + i, lower.begin() + run, u'.') >= 2 && !unitAfter(lower, run)) {
+            // A date ("03.05.2025") or a version ("2.0.1"): no amount. With a
+            // unit behind it ("1.2.3 oz", "1..2 g") it is an amount that
+            // cannot be read.
             t.role = NumberToken::Role::NamePart;
         } else {
             qsizetype k = run;

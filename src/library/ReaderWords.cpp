@@ -261,6 +261,9 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
     if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
     for (const ColourWord& c : colourWords()) {
         if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
+        // A word that describes the malt ("roasty", "chocolatey") gives it no colour.
+        if (const std::optional<QString> described = withoutDescribingWords(lower, Pairs(lower)))
+            return maltFromName(*described, extractFlag);
         return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
     }
     return std::nullopt;
@@ -348,7 +351,8 @@ const StageWord* stageWordIn(QStringView lower)
             held = false;
             for (qsizetype i = findIn(lower, QStringView(w.word)); i >= 0 && !held; i = findIn(lower, QStringView(w.word), i + 1))
                 held = std::none_of(vesselWords().begin(), vesselWords().end(),
-                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
+                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); }) &&
+                       !lower.sliced(i).startsWith(u"fermentable"); // "Fermentables (4.3 kg)" names no stage
         }
         if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
             return &w;
@@ -364,6 +368,215 @@ int namedStage(QStringView lower)
     for (const StageNoteWord& w : stageNoteWords())
         if (hasWord(lower, QStringView(w.word))) return w.stage;
     return -1;
+}
+
+// ---- marks of the page ----
+
+bool isPageMark(char32_t c)
+{
+    if (c < 0x80) return c == u'*' || c == u'|';
+    switch (c) {
+    // Degrees, and the signs of counts, sums and ranges.
+    case 0xB0: case 0xBA: case 0x2103: case 0x2109: case 0xD7: case 0xF7: case 0xB1: case 0xAC:
+    case 0x2212: case 0x2248: case 0x2264: case 0x2265: case 0x223C: case 0x2044:
+        return false;
+    // Bullets and separators of punctuation's categories; the joiners and
+    // selectors of an emoji.
+    case 0xB7: case 0x2022: case 0x2023: case 0x2027: case 0x2043: case 0x203B:
+    case 0xFE0E: case 0xFE0F: case 0x200D: case 0x20E3: case 0x2E31: case 0x30FB:
+        return true;
+    default:
+        break;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Modifier:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The code point at index i of a text, and how many characters it takes.
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype* size)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *size = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    *size = 1;
+    return c.unicode();
+}
+
+// Whether the text may hold a mark of the page: most lines of plain letters
+// and numbers hold none.
+bool mayHoldPageMarks(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x80 || u == u'*' || u == u'|' || u == u'[' || u == u'<' || u == u'_' || u == u'~';
+    });
+}
+
+} // namespace
+
+qsizetype pageMarkAt(QStringView text, qsizetype i)
+{
+    qsizetype size = 1;
+    return isPageMark(codePointAt(text, i, &size)) ? size : 0;
+}
+
+std::optional<QString> withoutMarkup(QStringView line)
+{
+    const qsizetype n = line.size();
+    if (std::none_of(line.begin(), line.end(), [](QChar c) {
+            return c == u'[' || c == u'<' || c == u'*' || c == u'_' || c == u'~';
+        }))
+        return std::nullopt;
+    // The tags' names, lower-cased, by their length and letters.
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        for (const std::u16string_view t : markupTags()) out.insert(QStringView(t).toString());
+        return out;
+    }();
+    std::optional<QString> out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = line[i];
+        qsizetype end = -1;
+        if (c == u'[' || c == u'<') {
+            qsizetype j = i + 1;
+            if (j < n && line[j] == u'/') ++j;
+            qsizetype k = j;
+            while (k < n && k - j <= 10 && (line[k].isLetterOrNumber() || line[k] == u'*')) ++k;
+            if (k > j && names.contains(line.sliced(j, k - j).toString().toLower())) {
+                const QChar close = c == u'[' ? u']' : u'>';
+                // What a tag gives after its name ("[url=...]", "<span class=...>", "<br/>").
+                if (k < n && line[k] != close && (line[k] == u'=' || line[k] == u' ' || line[k] == u'/'))
+                    k = line.indexOf(close, k);
+                if (k >= 0 && k < n && line[k] == close) end = k + 1;
+            }
+        } else if ((c == u'*' || c == u'_' || c == u'~') && i + 1 < n && line[i + 1] == c) {
+            end = i + 2;
+        }
+        if (end < 0) continue;
+        if (!out) out.emplace();
+        *out += line.sliced(copied, i - copied);
+        *out += QLatin1Char(' ');
+        copied = end;
+        i = end - 1;
+    }
+    if (out) *out += line.sliced(copied);
+    return out;
+}
+
+std::optional<QString> withoutPageMarks(QStringView text)
+{
+    if (!mayHoldPageMarks(text)) return std::nullopt;
+    const std::optional<QString> unmarked = withoutMarkup(text);
+    QString out = unmarked ? *unmarked : text.toString();
+    bool changed = unmarked.has_value();
+    for (qsizetype i = 0; i < out.size();) {
+        qsizetype size = 1;
+        if (isPageMark(codePointAt(out, i, &size))) {
+            out.replace(i, size, QLatin1Char(' '));
+            changed = true;
+            ++i;
+        } else {
+            i += size;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
+QStringView trimPageMarks(QStringView text)
+{
+    if (!mayHoldPageMarks(text)) return text;
+    qsizetype b = 0, e = text.size();
+    for (bool cut = true; cut && b < e;) {
+        cut = false;
+        while (b < e && text[b] == u' ') ++b;
+        qsizetype size = 1;
+        if (b < e && isPageMark(codePointAt(text, b, &size))) {
+            b += size;
+            cut = true;
+        }
+    }
+    for (bool cut = true; cut && e > b;) {
+        cut = false;
+        while (e > b && text[e - 1] == u' ') --e;
+        // The code point that ends here: a low surrogate ends a pair.
+        const qsizetype start = e - b >= 2 && text[e - 1].isLowSurrogate() && text[e - 2].isHighSurrogate() ? e - 2 : e - 1;
+        qsizetype size = 1;
+        if (e > b && isPageMark(codePointAt(text, start, &size))) {
+            e = start;
+            cut = true;
+        }
+    }
+    return text.sliced(b, e - b);
+}
+
+qsizetype mailPrefixEnd(QStringView line, bool* reply)
+{
+    if (reply) *reply = false;
+    const qsizetype n = line.size();
+    if (n == 0 || !(line[0].isLetter() || line[0] == u'[')) return 0;
+    static const std::u16string_view labels[] = {u"subject", u"betreff", u"objet", u"oggetto", u"asunto", u"onderwerp",
+                                                 u"emne", u"\u00E4mne", u"temat", u"p\u0159edm\u011Bt"};
+    auto colon = [&](qsizetype k) { return k < n && (line[k] == u':' || line[k] == u'\uFF1A'); };
+    auto blanks = [&](qsizetype k) {
+        while (k < n && line[k] == u' ') ++k;
+        return k;
+    };
+    qsizetype end = 0;
+    bool said = false;
+    for (qsizetype i = 0;;) {
+        i = blanks(i);
+        if (i >= n) break;
+        if (line[i] == u'[') {
+            // A list's tag ("[brewclub]").
+            const qsizetype close = line.indexOf(u']', i);
+            if (close < 0 || close - i > 41 || line.sliced(i + 1, close - i - 1).contains(u'[') || close == i + 1) break;
+            end = i = blanks(close + 1);
+            continue;
+        }
+        qsizetype w = i;
+        while (w < n && line[w].isLetter()) ++w;
+        if (w == i) break;
+        const QString word = line.sliced(i, w - i).toString().toLower();
+        qsizetype k = blanks(w);
+        if (oneOfWords(word, labels) && colon(k)) {
+            said = true;
+            end = i = k + 1;
+            continue;
+        }
+        if (!oneOfWords(word, replyWords())) break;
+        // A count after the word: "(2)", "[3]", "^2", "*2".
+        if (k < n && (line[k] == u'(' || line[k] == u'[' || line[k] == u'^' || line[k] == u'*')) {
+            const QChar open = line[k];
+            qsizetype d = k + 1;
+            while (d < n && line[d].isDigit() && d - k <= 3) ++d;
+            if (d == k + 1) break;
+            if (open == u'(' || open == u'[') {
+                if (d >= n || line[d] != (open == u'(' ? u')' : u']')) break;
+                ++d;
+            }
+            k = blanks(d);
+        }
+        if (!colon(k)) break;
+        said = true;
+        end = i = k + 1;
+    }
+    end = blanks(end);
+    // A tag with nothing after it is no prefix of anything.
+    if (end >= n) return 0;
+    if (reply) *reply = said;
+    return end;
 }
 
 QString problemMessage() { return QStringLiteral("Problem processing Values"); }
@@ -459,9 +672,11 @@ bool oneOfWords(QStringView word, std::span<const std::u16string_view> words)
 
 bool startsWithWordOf(QStringView lower, std::span<const std::u16string_view> words)
 {
+    if (lower.isEmpty()) return false;
+    const char16_t first = lower[0].unicode();
     return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) {
         const QStringView word(w);
-        return lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter());
+        return w[0] == first && lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter());
     });
 }
 
@@ -527,6 +742,57 @@ bool endsAsSentence(QStringView line)
 {
     if (line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026')) return true;
     return line.endsWith(u'.') && !endsWithAbbreviation(line);
+}
+
+std::optional<QString> withoutDescribingWords(QStringView lower, const Pairs& pairs)
+{
+    std::optional<QString> out;
+    for (const std::u16string_view w : describingWords()) {
+        const QStringView word(w);
+        // The first pair turns nearly every word away.
+        if (!pairs.has(w[0], w[1]) || !pairs.mayHold(word)) continue;
+        for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
+            const qsizetype end = i + word.size();
+            if ((i > 0 && lower[i - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())) continue;
+            if (!out) out = lower.toString();
+            for (qsizetype k = i; k < end; ++k) (*out)[k] = u' ';
+        }
+    }
+    return out;
+}
+
+bool saysHopped(QStringView lower)
+{
+    const Pairs pairs(lower);
+    for (const std::u16string_view w : hoppedWords()) {
+        const QStringView word(w);
+        if (!pairs.mayHold(word)) continue;
+        for (qsizetype i = findIn(lower, word); i >= 0; i = findIn(lower, word, i + 1)) {
+            const qsizetype end = i + word.size();
+            if ((i > 0 && lower[i - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())) continue;
+            // The word before it, a hyphen or blanks between ("un-hopped", "dry hopped").
+            qsizetype b = i;
+            while (b > 0 && (lower[b - 1] == u' ' || lower[b - 1] == u'-')) --b;
+            qsizetype a = b;
+            while (a > 0 && lower[a - 1].isLetter()) --a;
+            if (!oneOfWords(lower.sliced(a, b - a), notHoppedWords())) return true;
+        }
+    }
+    return false;
+}
+
+QString outsideBrackets(QStringView lower)
+{
+    QString out = lower.toString();
+    int depth = 0;
+    for (QChar& c : out) {
+        const bool open = c == u'(' || c == u'[';
+        const bool close = c == u')' || c == u']';
+        if (open) ++depth;
+        if (depth > 0) c = u' ';
+        if (close && depth > 0) --depth;
+    }
+    return out;
 }
 
 // Whether a lower-cased line holds a word of an ingredient as a word of its

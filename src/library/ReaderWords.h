@@ -102,6 +102,33 @@ std::optional<QStringView> firstWord(QStringView text, bool digits, F f)
 bool oneOfWords(QStringView word, std::span<const std::u16string_view> words);
 bool startsWithWordOf(QStringView lower, std::span<const std::u16string_view> words);
 
+// ---- marks of the page ----
+
+// Whether a character is a mark of the page around or between the words of
+// a line, no word or sign of its own: a bullet, a box or a tick, a star, an
+// arrow, an emoji and its joiners, a separator ("·", "|"). The signs
+// of numbers and temperatures ("°", "×", "%", "#") are none.
+bool isPageMark(char32_t c);
+// The characters of the mark of the page that stands at index i of the
+// text (two for an emoji beyond the first plane); 0 when none stands there.
+qsizetype pageMarkAt(QStringView text, qsizetype i);
+// The line without the tags of forum or page markup ("[b]", "[/quote]",
+// "[url=...]", "<strong>", "**"), each a blank; none when it holds none.
+std::optional<QString> withoutMarkup(QStringView line);
+// The text with its markup's tags and every mark of the page a blank; none
+// when it holds none.
+std::optional<QString> withoutPageMarks(QStringView text);
+// The text without the marks of the page that stand at its ends ("▪ 250
+// g Carapils ▪", "★ 1 pack US-05"), blanks beside them too.
+QStringView trimPageMarks(QStringView text);
+// Where the prefixes a mail program or a mailing list put before a
+// subject end: the label of the subject ("Subject:", "Betreff:"), a reply's
+// or a forward's word in any language, with a count after it or not ("Re:",
+// "RE(2):", "Re[3]:", "AW:", "Antw:", "Fwd:", "WG:"), and a list's tag in
+// square brackets ("[brewclub]"); 0 when none. `reply` says whether a
+// reply's or forward's word or the subject's label was among them.
+qsizetype mailPrefixEnd(QStringView line, bool* reply = nullptr);
+
 // ---- the word tables asked ----
 
 // The first hop variety of the alpha table the lower-cased text holds.
@@ -127,6 +154,17 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag);
 // Whether a malt's lower-cased name names a pale base malt, or malt alone.
 bool namesPaleMalt(QStringView lowerName);
 bool namesMaltExtract(const QString& lowerName);
+// The lower-cased text with each word that describes an ingredient rather
+// than names one blanked ("pre-hopped", "fruity", "roasty": see
+// describingWords); none when it holds no such word. Places stay.
+std::optional<QString> withoutDescribingWords(QStringView lower, const Pairs& pairs);
+// Whether a lower-cased text says an extract or a kit holds its hops already
+// ("pre-hopped", "hopped amber LME", "gehopft"; not "unhopped", "non-hopped"
+// or "dry hopped").
+bool saysHopped(QStringView lower);
+// The lower-cased text with what stands in brackets blanked; places stay.
+QString outsideBrackets(QStringView lower);
+
 // Whether a lower-cased line holds a word of an ingredient as a word of its
 // own ("Irish moss", "Light brown sugar"), not inside another ("malty").
 bool namesIngredient(QStringView lower);

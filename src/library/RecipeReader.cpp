@@ -105,6 +105,86 @@ private:
     ImportNumbers numbers_{{kAnyNumber}};
 };
 
+// The scales a text writes its temperatures in, and the measures of its
+// amounts: a temperature written without its scale ("19 degrees", "at
+// 65") takes the scale the text writes its others in, or, where it writes
+// none, the one its measures go with (Celsius beside kilograms and litres,
+// Fahrenheit beside pounds and gallons). The text is looked at only when a
+// line asks, as few texts hold such a temperature.
+class TextScales {
+public:
+    TextScales() = default;
+    explicit TextScales(QStringView text) : text_(text) {}
+    // The scale of a temperature the text writes without one; none where
+    // the text shows neither, or both alike.
+    Scale bare() const
+    {
+        if (!bare_) bare_ = survey(text_);
+        return *bare_;
+    }
+
+private:
+    static Scale survey(QStringView text)
+    {
+        int celsius = 0, fahrenheit = 0, metric = 0, us = 0;
+        const qsizetype n = text.size();
+        auto scaleLetter = [&](qsizetype at, bool anyCase) {
+            if (at >= n || (at + 1 < n && text[at + 1].isLetter())) return;
+            const QChar c = text[at];
+            if (c == u'C' || (anyCase && c == u'c')) ++celsius;
+            if (c == u'F' || (anyCase && c == u'f')) ++fahrenheit;
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!text[i].isDigit() || (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == u'.' || text[i - 1] == u',')))
+                continue;
+            qsizetype k = i;
+            while (k < n && (text[k].isDigit() || text[k] == u'.' || text[k] == u',')) ++k;
+            const qsizetype end = k;
+            i = k - 1;
+            while (k < n && text[k] == u' ') ++k;
+            if (k >= n) continue;
+            const QChar c = text[k];
+            if (c == u'\u00B0' || c == u'\u00BA') {
+                qsizetype s = k + 1;
+                while (s < n && text[s] == u' ') ++s;
+                scaleLetter(s, true);
+                continue;
+            }
+            if (c == u'\u2103') ++celsius;
+            if (c == u'\u2109') ++fahrenheit;
+            if (!c.isLetter()) continue;
+            // Glued to its number a small c or f is a scale ("20c"); apart, a capital ("20 C").
+            scaleLetter(k, k == end);
+            // The word behind, lower-cased in place of a copy of the text.
+            char16_t buffer[12];
+            const qsizetype size = std::min<qsizetype>(12, n - k);
+            for (qsizetype b = 0; b < size; ++b) buffer[b] = text[k + b].toLower().unicode();
+            const QStringView word(buffer, size);
+            if (word.startsWith(u"deg")) {
+                qsizetype s = k;
+                while (s < n && text[s].isLetter()) ++s;
+                while (s < n && (text[s] == u' ' || text[s] == u'.')) ++s;
+                scaleLetter(s, true);
+                continue;
+            }
+            if (const UnitWord* u = unitWordAt(word)) {
+                const QLatin1StringView unit(u->unit);
+                if (unit == QLatin1String("kg") || unit == QLatin1String("gr") || unit == QLatin1String("Liters") || unit == QLatin1String("mL"))
+                    ++metric;
+                else if (unit == QLatin1String("lbs") || unit == QLatin1String("oz") || unit == QLatin1String("US Gallons") ||
+                         unit == QLatin1String("US Quarts"))
+                    ++us;
+            }
+        }
+        if (celsius != fahrenheit) return celsius > fahrenheit ? Scale::Celsius : Scale::Fahrenheit;
+        if (celsius == 0 && metric != us) return metric > us ? Scale::Celsius : Scale::Fahrenheit;
+        return Scale::None;
+    }
+
+    QStringView text_;
+    mutable std::optional<Scale> bare_;
+};
+
 void yeastRules(Line& l)
 {
     const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
@@ -291,8 +371,11 @@ double inRecipeScale(double t, Scale scale, bool celsius)
 namespace {
 
 // The details of one stage from its piece of a line; each number taken is
-// kept in the ledger when there is one.
-void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger)
+// kept in the ledger when there is one. A temperature written without its
+// scale ("19 degrees", "at 65") takes `bare`, the scale the text writes its
+// temperatures or its measures in; where that is none, the temperature is
+// not set, and given back in `notRead` as the line writes it.
+void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger, const TextScales* scales, QString* notRead)
 {
     // The numbers of the line: the first with a time word close behind it is
     // the duration; the first with a temperature mark, else the first after
@@ -356,7 +439,8 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
             // ("pitch at 48F, hold 50F for 10 days").
             const QString before = text.mid(std::max(0, p - 14), std::min(p - 1, 13));
             const bool pitch = before.contains(u"pitch") || before.contains(u"anstell");
-            if (scale != Scale::None && !hasMarked && !pitch) {
+            // A temperature in its scale is the stage's before one of degrees alone.
+            if (scale != Scale::None && !pitch && (!hasMarked || (markedScale == Scale::Degrees && scale != Scale::Degrees))) {
                 hasMarked = true;
                 markedValue = v;
                 markedScale = scale;
@@ -370,6 +454,23 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
         }
         lastEnd = e;
         p = findNumber(std::max(e, p + 1), text, 1);
+    }
+    // A temperature without its scale takes the text's, or is not set.
+    if ((hasMarked && markedScale == Scale::Degrees) || (!hasMarked && atGiven)) {
+        const Scale bare = scales ? scales->bare() : Scale::None;
+        if (bare == Scale::None) {
+            if (notRead) {
+                const double t = hasMarked ? markedValue : atTemp;
+                *notRead = hasMarked ? QStringLiteral("%1 degrees").arg(shortest(t)) : shortest(t);
+            }
+            hasMarked = atGiven = false;
+        } else if (hasMarked) {
+            markedScale = bare;
+        } else {
+            hasMarked = true;
+            markedValue = atTemp;
+            markedScale = bare;
+        }
     }
     // A number no recipe holds sets nothing.
     if (duration && !holdsInRecipe(duration->first)) duration.reset();
@@ -423,7 +524,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
 
 void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 {
-    stageDetails(text, stage, sink, nullptr);
+    stageDetails(text, stage, sink, nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -459,6 +560,8 @@ struct TextNotes {
     QString lineText;
     // The text's numbers, which show its decimal sign.
     TextNumbers numbers;
+    // The scales of its temperatures and measures.
+    TextScales scales;
     // Told what each line's reading did, when someone asks.
     const LineObserver* observer = nullptr;
 };
@@ -630,6 +733,34 @@ QString otherKindMessage(int16_t kind, int16_t heading)
         .arg(QLatin1StringView(kinds[kind]), QLatin1StringView(headings[heading]));
 }
 
+QString hoppedExtractMessage()
+{
+    return QStringLiteral("A line names a kit or a hopped malt extract, whose bitterness the Recipe Reader does not know, so it "
+                          "was not read. Write its extract and its hops as lines of their own (1.5 kg Light LME, 25 g Fuggles "
+                          "- 60 min).");
+}
+
+QString bareTemperatureMessage(const QString& temperature)
+{
+    return QStringLiteral("A line gives a temperature without its scale (%1), and the text writes no other temperature "
+                          "or measure to read it by. Write its scale after it (19 \u00B0C, 66 \u00B0F).")
+        .arg(shownValue(temperature));
+}
+
+QString ingredientNotTakenMessage(const QString& amount)
+{
+    return QStringLiteral("A line gives an amount of an ingredient (%1) among words the Recipe Reader does not read, so it "
+                          "was not read. Write the ingredient as a line of its own (2 ml Lactic Acid).")
+        .arg(shownValue(amount));
+}
+
+QString factNotTakenMessage(const QString& fact)
+{
+    return QStringLiteral("A line states a fact of the recipe (%1) that the Recipe Reader did not take. Write it as a line "
+                          "of its own (Boil volume: 26 L, Primary: 14 days at 19 \u00B0C).")
+        .arg(shownValue(fact));
+}
+
 QString byVolumeMessage()
 {
     return QStringLiteral("A line gives a malt or sugar by volume, and a recipe weighs them. Write its weight "
@@ -647,8 +778,30 @@ QString noAmountMessage()
 // days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
 // A piece that names none belongs to the piece before it ("..., in glass"),
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
-void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
+QString stageLine(const QString& written, RecipeLineSink& sink, Ledger& ledger, const TextScales& scales)
 {
+    // A length or a temperature in words ("for two weeks", "a fortnight", "at
+    // twelve degrees") is read as its number.
+    QString spelled;
+    if (written.contains(u"week") || written.contains(u"day") || written.contains(u"month") || written.contains(u"fortnight") ||
+        written.contains(u"degree")) {
+        static const QRegularExpression inWords(QStringLiteral("\\b(%1|an?)(\\s+|-)(?=(?:days?|weeks?|months?|degrees?)\\b)").arg([] {
+            QStringList w;
+            for (const NumberWord& n : numberWords()) w << QString::fromLatin1(n.word);
+            return w.join(u'|');
+        }()));
+        static const QRegularExpression fortnight(QStringLiteral("\\ba\\s+fortnight\\b"));
+        spelled = written;
+        spelled.replace(fortnight, QStringLiteral("2 weeks"));
+        for (QRegularExpressionMatch m = inWords.match(spelled); m.hasMatch(); m = inWords.match(spelled, m.capturedStart() + 1)) {
+            int value = 1;
+            for (const NumberWord& n : numberWords())
+                if (m.captured(1) == QLatin1StringView(n.word)) value = n.value;
+            spelled.replace(m.capturedStart(1), m.capturedLength(1), QString::number(value));
+        }
+    }
+    const QString& whole = spelled.isEmpty() ? written : spelled;
+    QString notRead;
     // A rest on the way ("dann Diacetylrast 2 Tage bei 14 °C") is no part
     // of a stage: its days do not add to the stage's.
     QString withoutRests;
@@ -677,14 +830,14 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
     // A line that names no stage is the primary's.
     const StageWord* const named = stageWordIn(lower);
     if (!named) {
-        stageDetails(lower, 0, sink, &ledger);
-        return;
+        stageDetails(lower, 0, sink, &ledger, &scales, &notRead);
+        return notRead;
     }
     // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
     auto details = [&](const QString& piece, const StageWord* w) {
         const qsizetype at = isMashLine(piece) ? std::max<qsizetype>(piece.indexOf(QStringView(w->word)), 0) : 0;
         if (at > 0) ledger.takeIn(QStringView(piece).first(at), Field::Reason, "a step of the mash");
-        stageDetails(piece.mid(at), w->stage, sink, &ledger);
+        stageDetails(piece.mid(at), w->stage, sink, &ledger, &scales, notRead.isEmpty() ? &notRead : nullptr);
     };
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
@@ -694,7 +847,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
         details(lower, named);
-        return;
+        return notRead;
     }
     QStringList pieces;
     QString pending;
@@ -724,6 +877,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
         }
     }
     for (const QString& piece : pieces) details(piece, stageWordIn(piece));
+    return notRead;
 }
 
 // An ingredient line into its row (or into the priming of the fermentation).
@@ -793,8 +947,24 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         // is a fact of its own, and a number of it leaves the line to be read
         // in pieces or told.
         const QStringView head = QStringView(l.wholeLower.text).first(l.amountAt - 1);
-        if (useIn(l.wholeLower.text) != HopUse::None || startsWithWordOf(head, dayWords()))
+        if (useIn(l.wholeLower.text) != HopUse::None || startsWithWordOf(head, dayWords())) {
             noteBefore = l.whole.first(l.amountAt - 1);
+        } else {
+            // Another ingredient named before the amount among other words
+            // ("Swapped the Vienna for 500 g Munich"): the line speaks of two,
+            // and is told.
+            const QString lowerName = lowerKeepingPlaces(l.name);
+            auto other = [&](const char* named) {
+                return named && !lowerName.contains(QLatin1StringView(named)) &&
+                       hasLetter(QString(head.toString()).remove(QLatin1StringView(named)));
+            };
+            const NamedGrain* grain = namedGrainIn(head);
+            const Fermentable* sugar = fermentableIn(head);
+            if (other(grain ? grain->word : nullptr) || other(hopNameIn(head)) || other(sugar ? sugar->word : nullptr)) {
+                tell = sentenceAmountMessage();
+                return LineResult::Done;
+            }
+        }
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = lowerKeepingPlaces(l.name);
@@ -1340,9 +1510,18 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
 {
     LineReading r;
     // A message may quote another's prefix ("[20:15] Mia: 05/11/2025, 20:14 - Jonas: ...").
+    // A text's lines come without their markup and marks of the page; a line
+    // read alone is cleaned of them here.
+    QString unmarked;
+    if (!notes)
+        if (std::optional<QString> u = withoutMarkup(trimmed)) {
+            unmarked = oneBlankEach(*u);
+            trimmed = unmarked;
+        }
     QStringView message = withoutListMark(trimmed);
+    if (!notes) message = trimPageMarks(message);
     for (QStringView next = withoutLogPrefix(message); next.size() != message.size(); next = withoutLogPrefix(message))
-        message = withoutListMark(next);
+        message = trimPageMarks(withoutListMark(next));
     const QString plain = plainNumbers(message);
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
@@ -1623,9 +1802,14 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         out.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
         break;
-    case LineOutcome::Stage:
-        stageLine(l.wholeLower.text, out, l.ledger);
+    case LineOutcome::Stage: {
+        // The scales of the text, surveyed once for all its lines; of a line read alone, its own.
+        const TextScales alone(l.whole);
+        const TextScales* scales = notes ? &notes->scales : &alone;
+        if (const QString bare = stageLine(l.wholeLower.text, out, l.ledger, *scales); !bare.isEmpty())
+            r.tell = bareTemperatureMessage(bare);
         break;
+    }
     case LineOutcome::UnknownAmount:
         out.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
@@ -1643,8 +1827,12 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         r.told = true;
         break;
     case LineOutcome::OtherKind:
-        out.showMessage(toldLine(notes, otherKindMessage(plainKind(l.wholeLower.text), section.kind)),
+        out.showMessage(toldLine(notes, otherKindMessage(plainKind(namingWords(l)), section.kind)),
                         QStringLiteral("Recipe Reader"));
+        r.told = true;
+        break;
+    case LineOutcome::HoppedExtract:
+        out.showMessage(toldLine(notes, hoppedExtractMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
         break;
     case LineOutcome::Ingredient:
@@ -1653,6 +1841,13 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         r.result = ingredientLine(l, out, notes, section, r.tell);
         break;
     }
+    // What a line states of the recipe and its reading did not take is
+    // told: a fact or an ingredient is never dropped without a word.
+    if (r.tell.isEmpty() && !r.told)
+        if (const std::optional<NotTaken> missed = notTakenIn(l, outcome)) {
+            r.tell = missed->ingredient ? ingredientNotTakenMessage(missed->text) : factNotTakenMessage(missed->text);
+            r.rule = missed->ingredient ? "an ingredient's amount not taken" : "a fact not taken";
+        }
     // The rule that decided the line says why its numbers are no ingredient's;
     // a code or a name's number on a line that makes no row is part of a name.
     if (l.reason) l.ledger.takeRest(l.reason);
@@ -1884,9 +2079,27 @@ qsizetype lineEnd(QStringView text)
 bool lineGivesBillShare(QStringView line)
 {
     if (!line.contains(u'(') || !line.contains(u'%')) return false;
+    // A bare percentage in brackets ("(90%)", "( 8.5 % )"), looked for by
+    // hand: most lines with a bracket and a percentage hold none.
+    bool share = false;
+    for (qsizetype open = line.indexOf(u'('); open >= 0 && !share; open = line.indexOf(u'(', open + 1)) {
+        qsizetype k = open + 1;
+        auto blanks = [&] {
+            while (k < line.size() && line[k].isSpace()) ++k;
+        };
+        blanks();
+        const qsizetype digits = k;
+        while (k < line.size() && (line[k].isDigit() || line[k] == u'.')) ++k;
+        if (k == digits) continue;
+        blanks();
+        if (k >= line.size() || line[k] != u'%') continue;
+        ++k;
+        blanks();
+        share = k < line.size() && line[k] == u')';
+    }
+    if (!share) return false;
     const QString lower = line.toString().toLower();
-    static const QRegularExpression share(QStringLiteral("\\(\\s*[0-9.]+\\s*%\\s*\\)"));
-    return (contains(lower, "malt") || maltFromName(lower, false)) && share.match(lower).hasMatch();
+    return contains(lower, "malt") || maltFromName(lower, false);
 }
 
 // A first line with a number that still names no ingredient amount, target,
@@ -2153,7 +2366,8 @@ QString columnsOfBlanks(QStringView line)
 }
 
 // The cells of a line parted by the separator; the marks at the ends of a
-// row of "|" are no cells.
+// row of "|" are no cells, and a cell a spreadsheet put in double quotes
+// ("Oats, flaked") is what they hold, its separators too.
 QStringList cellsOf(QStringView line, QChar separator)
 {
     QString t = trimBlanks(line);
@@ -2161,15 +2375,47 @@ QStringList cellsOf(QStringView line, QChar separator)
         if (t.startsWith(u'|')) t.remove(0, 1);
         if (t.endsWith(u'|')) t.chop(1);
     }
-    QStringList cells = t.split(separator);
+    QStringList cells;
+    if (t.contains(u'"')) {
+        QString cell;
+        bool quoted = false;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (c == u'"' && quoted && i + 1 < t.size() && t[i + 1] == u'"') {
+                cell += c; // a quote inside a quoted cell is written twice
+                ++i;
+            } else if (c == u'"' && (quoted || trimBlanks(cell).isEmpty())) {
+                quoted = !quoted;
+                if (quoted) cell.clear();
+            } else if (c == separator && !quoted) {
+                cells << cell;
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        cells << cell;
+    } else {
+        cells = t.split(separator);
+    }
     for (QString& c : cells) c = oneBlankEach(c.replace(u'\t', u' '));
     return cells;
+}
+
+// The separator of a table's line: a tab, a bar, or the comma of a
+// spreadsheet's export whose header names only columns; none when it holds none.
+QChar separatorOf(QStringView line)
+{
+    if (line.contains(u'\t')) return u'\t';
+    if (line.contains(u'|')) return u'|';
+    if (line.contains(u',') && line.contains(u'"')) return u',';
+    return QChar();
 }
 
 // The header of a table: every cell a column name, a name and an amount among them.
 std::optional<Table> tableHeader(QStringView line)
 {
-    const QChar separator = line.contains(u'\t') ? QChar(u'\t') : line.contains(u'|') ? QChar(u'|') : QChar();
+    const QChar separator = separatorOf(line);
     if (separator.isNull()) return std::nullopt;
     const QStringList cells = cellsOf(line, separator);
     if (cells.size() < 2) return std::nullopt;
@@ -2223,7 +2469,7 @@ std::optional<Table> tableHeader(QStringView line)
         amount = amount || role == Table::Amount;
         t.roles << role;
     }
-    if (!name || !amount || unknown * 2 >= cells.size()) return std::nullopt;
+    if (!name || !amount || unknown * 2 >= cells.size() || (separator == u',' && unknown > 0)) return std::nullopt;
     // A malt's type ("Grain", "Adjunct") is no use of it.
     if (t.kind != kHops)
         for (const qsizetype i : typeColumns) t.roles[i] = Table::Unused;
@@ -2305,10 +2551,12 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
 bool isChatter(QStringView line)
 {
     if (line.endsWith(u',')) return true;
-    // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …").
+    // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …",
+    // "Re(2): [brewclub] …"), and the other lines of a mail's head.
     static const QRegularExpression subject(QStringLiteral("^%1\\s*:").arg(alternatives(mailHeadWords())),
                                             QRegularExpression::CaseInsensitiveOption);
     if (subject.match(line).hasMatch()) return true;
+    if (bool reply = false; mailPrefixEnd(line, &reply) > 0 && reply) return true;
     if (!isProse(line)) return false;
     if (holdsSentenceWord(line)) return true;
     // A long name is a title ("Amber Ale #2 (extract with steeping grains)",
@@ -2329,11 +2577,10 @@ bool isChatter(QStringView line)
 // yeast for an ESB?") names none.
 std::optional<TitleAndSize> subjectTitle(QStringView line)
 {
-    static const QRegularExpression reply(QStringLiteral("^(?:(?:re|fw|fwd|aw|wg|tr|sv|subject|betreff)\\s*:\\s*)+"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = reply.match(line);
-    if (!m.hasMatch()) return std::nullopt;
-    const QString subject = trimBlanks(line.sliced(m.capturedEnd()));
+    bool reply = false;
+    const qsizetype prefix = mailPrefixEnd(line, &reply);
+    if (!reply) return std::nullopt;
+    const QString subject = trimBlanks(line.sliced(prefix));
     auto aName = [](QStringView s) {
         return hasLetter(s) && !endsAsSentence(s) && !s.endsWith(u'?') && !holdsSentenceWord(s) && !isProse(s);
     };
@@ -2347,6 +2594,38 @@ std::optional<TitleAndSize> subjectTitle(QStringView line)
     const QString remark = trimBlanks(QStringView(subject).sliced(at + 2));
     const bool number = std::any_of(remark.begin(), remark.end(), [](QChar c) { return c.isDigit(); });
     return TitleAndSize{name, number ? remark : QString()};
+}
+
+// A recipe's title as a line gives it: the words of its name alone. The
+// marks of the page, the prefixes of a mail's subject and a list's tag are
+// none of it ("Re(2): [brewclub] Mild"), nor what a separator of the page
+// parts from the name ("Citra Pale · American Pale Ale"). None when no
+// word is left.
+std::optional<QString> titleOf(QStringView line)
+{
+    QString text = line.toString();
+    if (const std::optional<QString> u = withoutMarkup(text)) text = oneBlankEach(*u);
+    text = trimPageMarks(text).toString();
+    text.remove(0, mailPrefixEnd(text));
+    // The first piece that holds a word, of those the marks of the page part.
+    for (qsizetype from = 0, i = 0; i <= text.size();) {
+        const qsizetype mark = i < text.size() ? pageMarkAt(text, i) : 1;
+        if (mark == 0) {
+            ++i;
+            continue;
+        }
+        if (hasLetter(QStringView(text).sliced(from, i - from))) {
+            text = text.sliced(from, i - from);
+            break;
+        }
+        i += mark;
+        from = i;
+    }
+    text = trimBlanks(text);
+    while (!text.isEmpty() && (oneOf(text.back(), "-,:;/") || text.back() == u'\u2013' || text.back() == u'\u2014'))
+        text = trimBlanks(text.chopped(1));
+    if (!hasLetter(text)) return std::nullopt;
+    return text;
 }
 
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
@@ -2366,6 +2645,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
     sink.takeDefaultMashTemps();
     TextNotes notes;
     notes.observer = &observer;
+    notes.scales = TextScales(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
     surveyText(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)), notes);
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
@@ -2381,6 +2661,10 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
         return whole;
     };
     const QStringView all(text);
+    // Every title the text gives, as the words of its name.
+    const auto setTitle = [&sink](QStringView title) {
+        if (const std::optional<QString> t = titleOf(title)) sink.setTitle(*t);
+    };
     // A line after a label of a part of the recipe ("Dry hop day 2: 50 g
     // Citra, 50 g Galaxy", "Yeast: Safale US-05") is of that part; a list of
     // amounts gives one row each.
@@ -2448,9 +2732,19 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
         before.restore(&notes);
         return apart.tells();
     };
-    // The lines read so far: a quoted line that repeats one of them (a reply
-    // quoting the post above it) adds nothing.
-    QSet<QString> seen;
+    // The lines read so far, each with the least depth of quotes it stood at
+    // and what its reading judged it: a quoted line that stood above at a
+    // lesser depth (a reply quoting the message above it, or a quote of that
+    // quote) adds nothing and is judged no more; under a heading it repeats,
+    // the lines below are of the part that heading opened.
+    struct Judged {
+        int depth = 0;
+        bool heading = false;
+        Section section;
+    };
+    QHash<QString, Judged> seen;
+    // How deep the line stands in quotes of markup ("[quote]...[/quote]").
+    int quoteDepth = 0;
     std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -2484,12 +2778,38 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 made = oneBlankEach(piece);
                 line = made;
             }
-            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• "),
-            // and the date, time and name a chat puts before a message.
-            line = withoutListMark(line);
+            // The tags of a forum's or a page's markup ("[b]Hops[/b]"); the
+            // lines of a quote in such markup are quoted as a mail's are.
+            const bool tagged = piece.contains(u'[') || piece.contains(u'<');
+            const bool quoteOpens = tagged && (piece.contains(u"[quote", Qt::CaseInsensitive) ||
+                                               piece.contains(u"<blockquote", Qt::CaseInsensitive));
+            int depth = quoteDepth > 0 || (quoteOpens && (piece.startsWith(u"[quote", Qt::CaseInsensitive) ||
+                                                          piece.startsWith(u"<blockquote", Qt::CaseInsensitive)))
+                            ? std::max(quoteDepth, 1)
+                            : 0;
+            for (const QChar c : piece) {
+                if (c == u'>')
+                    ++depth;
+                else if (c != u' ')
+                    break;
+            }
+            if (tagged && (quoteOpens || quoteDepth > 0)) {
+                quoteDepth += int(piece.count(u"[quote", Qt::CaseInsensitive) + piece.count(u"<blockquote", Qt::CaseInsensitive)) -
+                              int(piece.count(u"[/quote]", Qt::CaseInsensitive) + piece.count(u"</blockquote>", Qt::CaseInsensitive));
+                quoteDepth = std::max(quoteDepth, 0);
+            }
+            QString unmarked;
+            if (std::optional<QString> u = withoutMarkup(line)) {
+                unmarked = oneBlankEach(*u);
+                line = unmarked;
+            }
+            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• ",
+            // "▪", "★", an emoji), and the date, time and name a chat
+            // puts before a message.
+            line = trimPageMarks(withoutListMark(line));
             bool message = false;
             for (QStringView rest = withoutLogPrefix(line); rest.size() != line.size(); rest = withoutLogPrefix(line)) {
-                line = withoutListMark(rest);
+                line = trimPageMarks(withoutListMark(rest));
                 message = true;
             }
             // A message of nothing ("05/03/2025, 19:16 - Marta:") is passed by.
@@ -2498,17 +2818,28 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 continue;
             }
             // A reply that quotes a line read above it ("> 500 g flaked
-            // wheat") asks about it: the line adds nothing a second time.
-            if (piece.startsWith(u'>') && !line.isEmpty() && seen.contains(line.toString()) && !isHeadingLine(line)) {
-                reportLine(notes, line, "a line quoted from above", "a line quoted from above");
+            // wheat") asks about it: the line adds nothing a second time, and
+            // a heading opens the part it opened there.
+            const QString key = line.toString();
+            const auto judged = key.isEmpty() ? seen.cend() : seen.constFind(key);
+            if (depth > 0 && judged != seen.cend() && judged->depth < depth) {
+                if (judged->heading) {
+                    notes.section = judged->section;
+                    notes.linesInSection = 0;
+                    reportLine(notes, line, "a heading quoted from above", "a heading");
+                } else {
+                    reportLine(notes, line, "a line quoted from above", "a line quoted from above");
+                }
                 start = pos + 2;
                 continue;
             }
-            // Only a line read as written counts as read above: a reply that
-            // quotes the whole recipe reads each of its lines, repeats too.
-            if (!line.isEmpty() && !piece.startsWith(u'>')) seen.insert(line.toString());
+            // A line stands above a quote of it only at a lesser depth: a
+            // reply that quotes the whole recipe reads each of its lines,
+            // repeats too.
+            Judged* judging = nullptr;
+            if (!key.isEmpty() && (judged == seen.cend() || depth < judged->depth)) judging = &*seen.insert(key, Judged{depth, false, Section{}});
             notes.lineNumber = lineNumber;
-            notes.lineText = line.toString();
+            notes.lineText = key;
             // A table's rows are read by its header's columns; a line without
             // its columns ends it.
             QString row;
@@ -2547,7 +2878,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     table.reset();
                 }
             }
-            if (!table && (tablePiece.contains(u'\t') || tablePiece.contains(u'|'))) {
+            if (!table && !separatorOf(tablePiece).isNull()) {
                 if ((table = tableHeader(tablePiece))) {
                     reportLine(notes, tablePiece, "a table's header", "a table's header");
                     first = false;
@@ -2583,7 +2914,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 if (cells.size() >= 2 && std::count_if(cells.begin(), cells.end(), [](const QString& c) { return c.contains(u':'); }) >= 2) {
                     for (const QString& cell : cells) {
                         if (const std::optional<QString> title = labelledTitle(cell); first && title) {
-                            sink.setTitle(*title);
+                            setTitle(*title);
                             reportLine(notes, cell, "title", "the recipe's name");
                         } else if (cell.contains(u':') && isChatter(cell)) {
                             reportLine(notes, cell, "a sentence", "a sentence");
@@ -2607,6 +2938,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             if (heading) {
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
+                if (judging) *judging = Judged{judging->depth, true, notes.section};
                 reportHeading(notes, line, "heading", notes.section);
                 notes.linesInSection = 0;
                 // A second version of the recipe ("Metric version (20 L):", an
@@ -2630,7 +2962,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
                 if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); })) {
                     Ledger heading;
-                    stageLine(lower, sink, heading);
+                    if (const QString bare = stageLine(lower, sink, heading, notes.scales); !bare.isEmpty())
+                        sink.showMessage(toldLine(&notes, bareTemperatureMessage(bare)), QStringLiteral("Recipe Reader"));
                 }
             }
             notes.noHeading = true; // the line was just found no heading
@@ -2649,33 +2982,33 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     first = false;
                     const QString firstLine = line.toString();
                     if (const std::optional<QString> title = labelledTitle(firstLine)) {
-                        sink.setTitle(*title);
+                        setTitle(*title);
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
-                        if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
+                        if (line.size() >= 2) setTitle(firstLine.mid(1, line.size() - 2));
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
                     } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line),
                                sized = t && !wouldTell(t->size) ? t : std::nullopt;
                                sized && !(subject && !sized->title.contains(u' '))) {
-                        sink.setTitle(sized->title);
+                        setTitle(sized->title);
                         reportLine(notes, sized->title, "title", "the recipe's name");
                         readSubjectSize();
                         parseLine(sized->size, sink, &notes);
                     } else if (sized) {
                         // One word before a batch size, below a subject that names the
                         // recipe, is a label ("Objem: 25 l"): the line is read whole.
-                        sink.setTitle(*subject);
+                        setTitle(*subject);
                         readSubjectSize();
                         r = readLine(line);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
-                        if (subject) sink.setTitle(*subject);
+                        if (subject) setTitle(*subject);
                         readSubjectSize();
                         r = readLine(line);
                     } else {
-                        sink.setTitle(firstLine);
+                        setTitle(firstLine);
                         reportLine(notes, line, "title", "the recipe's name");
                         readSubjectSize();
                     }

@@ -1398,6 +1398,8 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
         {"Last time I added 1 lb of honey, never again", "sentence gives an amount", {sentence}},
         {"Add 1 tsp Irish moss at 15 min", "sentence gives an amount", {sentence}},
+        // A line that names another ingredient before the amount speaks of two: told, never the second alone.
+        {"Swapped the Vienna for 500 g Munich", "name holds more than a name", {sentence}},
         // A malt or yeast known by its kind's word or its code counts as named.
         {"Next time I might add 4 oz of chocolate malt.", "sentence gives an amount", {sentence}},
         {"Next time: 4 oz chocolate malt", "sentence gives an amount", {sentence}},
@@ -1413,7 +1415,11 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"No boil", "no boil", {"boil time 0"}},
         {"Boil time: 0 min", "length of the boil", {"boil time 0"}},
         {"Ferment at 68F for 2 weeks", "stage of the fermentation", {"stage0 2 Weeks", "vessel0 0", "temp0 68"}},
-        {"Primary 1 week then 7 days at 65", "stage of the fermentation", {"stage0 14 Days", "vessel0 0", "temp0 65"}},
+        {"Primary 1 week then 7 days at 65 F", "stage of the fermentation", {"stage0 14 Days", "vessel0 0", "temp0 65"}},
+        // A temperature without its scale, on a line that gives no other, sets nothing and is told.
+        {"Primary 1 week then 7 days at 65", "stage of the fermentation",
+         {"message Recipe Reader: A line gives a temperature without its scale (65), and the text writes no other temperature "
+          "or measure to read it by. Write its scale after it (19 \u00B0C, 66 \u00B0F)."}},
         {"Tettnanger 20 g 20 Min. vor Kochende", "kind word", {"boil time 20", "hops|Tettnanger|20 Gr|0|5|20|0"}},
         {"Tettnanger 20 g \u2013 Kochende", "weight added dry or in the whirlpool", {"hops|Tettnanger|20 Gr|0|5|0|0"}},
         {"The wort goes straight into the fermenter at 35 \u00B0C", "step of the mash", {}},
@@ -1548,6 +1554,36 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         EXPECT_STREQ(rule, c.rule);
         EXPECT_EQ(lines(sink.log), lines(c.log));
     }
+}
+
+// Exports as programs and sheets write them: a spreadsheet's rows with their
+// fields in double quotes, parted by commas or tabs, read by the header's
+// columns (a comma inside quotes is the field's); a heading with its part's
+// total in brackets; the fields of a share-as-text export, of which one that
+// says where the ingredient goes is no part of its name.
+TEST_F(RecipeReaderTest, ExportsWithQuotedFieldsTotalsAndSeparatorsAreReadByTheirParts)
+{
+    auto read = [](const char* text) {
+        RecordingSink sink;
+        readRecipeText(QString::fromUtf8(text).replace(u'\n', QStringLiteral("\r\n")), sink);
+        return lines(sink.log);
+    };
+    const std::string rows = lines({"title Best Bitter", "malt|Maris Otter|4.5 Kg|0|1.033|3|1", "malt|Oats, Flaked|0.3 Kg|0|1.037|1|1",
+                                    "boil time 60", "hops|Challenger|25 Gr|0|5|60|0", "yeast|S-04|1 Packet|0|0.7|0|0",
+                                    "mash Step Infusion"});
+    EXPECT_EQ(read("\"Best Bitter\"\n\"Ingredient\",\"Amount\",\"Unit\",\"Time\"\n\"Maris Otter\",\"4.5\",\"kg\",\"\"\n"
+                   "\"Oats, Flaked\",\"0.3\",\"kg\",\"\"\n\"Challenger\",\"25\",\"g\",\"60\"\n\"S-04\",\"1\",\"pkg\",\"\""),
+              rows);
+    EXPECT_EQ(read("\"Best Bitter\"\n\"Ingredient\"\t\"Amount\"\t\"Unit\"\t\"Time\"\n\"Maris Otter\"\t\"4.5\"\t\"kg\"\t\"\"\n"
+                   "\"Oats, Flaked\"\t\"0.3\"\t\"kg\"\t\"\"\n\"Challenger\"\t\"25\"\t\"g\"\t\"60\"\n\"S-04\"\t\"1\"\t\"pkg\"\t\"\""),
+              rows);
+    // A comma in a line of words is no table.
+    EXPECT_EQ(read("\"Best Bitter\"\n\"Crisp\", he said, \"is best\"\n4.5 kg Maris Otter"),
+              lines({"title Best Bitter", "malt|Maris Otter|4.5 Kg|0|1.033|3|1", "mash Step Infusion"}));
+    EXPECT_EQ(read("Session IPA\nFermentables (4.3 kg)\n4 kg \u00B7 Pale Ale \u00B7 6.5 EBC \u00B7 93%\nHops (45 g)\n"
+                   "15 g \u00B7 Magnum \u00B7 Boil \u00B7 60 min \u00B7 12.5%\nWater\n5 g \u00B7 Gypsum \u00B7 Mash"),
+              lines({"title Session IPA", "malt|Pale Ale|4 Kg|0|1.033|3|1", "boil time 60", "hops|Magnum|15 Gr|0|12.5|60|0",
+                     "other|Gypsum|5 Gr|0|0|0|0", "mash Step Infusion"}));
 }
 
 // A text's parts: a priming label or heading, a told first line, a reply's
