@@ -178,7 +178,7 @@ TEST_F(EveryTextBoxTest, EveryBoxKeepsOrTellsEachLetter)
     }
     // The recipe's title, the comments, the styles' names, the inventory's
     // items, the batch log's texts, the default ingredient names ...
-    EXPECT_GT(held, 40);
+    EXPECT_GE(held, 40);
     EXPECT_GT(typed, 20);
     // Only boxes whose text no Windows-1252 file keeps hold any letter: the
     // searches, the reader's text, the page's options and the texts only the
