@@ -51,29 +51,37 @@ int removeStep(const QString& path)
 // Removes a file of the program's own; true when it is gone.
 bool removeOwnFile(const QString& path) { return removeStep(path) == 0 || errno == ENOENT; }
 
-int writeErrorNumber()
+int fileErrorNumber(int error)
 {
-    switch (errno) {
+    switch (error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return errDiskFull;
+    case EROFS: return errReadOnlyDisk;
     case EACCES:
-    case EPERM:
-    case EROFS: return errPermissionDenied;
+    case EPERM: return errPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return errPathNotFound;
+    case EIO: return errDeviceFailing;
     default:
-        // Any other failure of the device is reported as one the user can
-        // retry or cancel; it must not end the program.
+        // Any other failure of the device (one gone, one busy) is one the
+        // user can retry or cancel; it must not end the program.
         return errDiskNotReady;
     }
 }
+
+int writeErrorNumber() { return fileErrorNumber(errno); }
 
 } // namespace fileio
 using namespace fileio;
 
 QString platformErrorDescription(int code)
 {
-    // The program's own codes (above 32000) are no platform numbers.
-    return QString::fromLatin1(errorCodeEntry(code < 32000 ? code : -1).description);
+    // The program's own codes (above 32000) are no platform numbers, but
+    // those that tell a file failure by its cause.
+    return QString::fromLatin1(errorCodeEntry(code < 32000 || isOwnFileErrorCode(code) ? code : -1).description);
 }
 
 int openErrorNumber(const QString& path, bool forWrite)
@@ -81,6 +89,10 @@ int openErrorNumber(const QString& path, bool forWrite)
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists()) return errPathNotFound;
     if (fi.isDir()) return errPathFileAccess;
+    // A disk that takes no writes is told as read-only, not as a refused permission.
+    if (forWrite && ::access(QFile::encodeName(fi.exists() ? path : fi.absolutePath()).constData(), W_OK) != 0 &&
+        errno == EROFS)
+        return errReadOnlyDisk;
     if (!fi.exists()) return forWrite ? errPermissionDenied : errFileNotFound;
     if (forWrite ? !fi.isWritable() : !fi.isReadable()) return errPermissionDenied;
     // A file there, and open to the user, that still could not be opened: a
@@ -333,29 +345,19 @@ int createErrorNumber(const QString& path, int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return errPathNotFound;
+    case ENOTDIR:
     case ENOSPC:
-    case EDQUOT: return errDiskFull;
+    case EDQUOT:
     case EACCES:
     case EPERM:
-    case EROFS: return errPermissionDenied;
+    case EROFS:
+    case EIO: return fileErrorNumber(error);
     default: return openErrorNumber(path, true);
     }
 }
 
 // The error number for a path whose links or folders could not be followed.
-int lookupErrorNumber(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return errPermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG: return errPathNotFound;
-    default: return errDiskNotReady;
-    }
-}
+int lookupErrorNumber(int error) { return fileErrorNumber(error); }
 
 // Makes the renames in a folder durable. A failed sync is a failed change:
 // after it the system may have dropped what it could not write, so only the

@@ -17,6 +17,11 @@ int syncStep(int fd, const QString& path);
 int removeStep(const QString& path);
 // Removes a file of the program's own; true when it is gone.
 bool removeOwnFile(const QString& path);
+// The one rule from a failed call's errno to the error number the reporter
+// tells: a full disk as full, a read-only one as read-only, a refused
+// permission as such, a missing folder as a path not found, a failing device
+// as failing; anything else as a drive not ready.
+int fileErrorNumber(int error);
 // The error number of the failed write or step (errno).
 int writeErrorNumber();
 int createErrorNumber(const QString& path, int error);

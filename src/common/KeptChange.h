@@ -73,12 +73,23 @@ struct TransactionOutcome {
     bool keptAsFound = false;
     QList<std::pair<QString, FileSide>> sides; // with notWhole or keptAsFound: the set each file holds
     QStringList keptCopiesGone; // rolled forward, but these copies of the data before it were gone
-    QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found
+    QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found (or, unconfirmed, written)
+    // An in-place change whose answer a start cannot know from the files
+    // alone: marked finished or to be put back, every record written and
+    // none committed, or answered "may be on disk" by this process. Settled
+    // (finished: committed; else put back) and told.
+    bool unconfirmed = false;
+    bool answeredMayBe = false; // this process answered it "may be on disk": put back
 };
 
 // Whether a start must tell the brewer what it did with a change (never
 // while it is stopped by an error: the try that ends the change tells it).
 bool needsNotice(const TransactionOutcome& outcome);
+
+// What is told when a change that failed may be on disk all the same (its
+// commit was written, and taking it back failed as well): `what` the change,
+// `file` the file the last failure met, `err` its error number.
+QString mayBeOnDiskText(const QString& what, const QString& file, int err);
 
 // What is told of a change a start put back, or of a journal it set aside:
 // "A Change Begun Earlier ... Was Put Back ..." with each file and why.
@@ -147,7 +158,7 @@ bool keptAlready(const QString& journal, const QString& base);
 
 // Shared by the two kinds.
 // A file gone while a change was finished is a path no longer there, a read
-// the device failed a drive not ready; never the end of the program.
+// the device failed a failing disk; never the end of the program.
 int changeError(int err);
 // The folder under which a change is kept: `given`, else "Backups" beside the journal's folder.
 QString unfinishedBaseFor(const QString& journal, const QString& given);

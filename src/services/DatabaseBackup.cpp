@@ -102,8 +102,8 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 
 const QStringList& pendingJournalNames()
 {
-    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVStyle.jnl"),
-                                   QString::fromLatin1(kInventoryRestoreJournalFileName)};
+    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVBatchLog.jnl"),
+                                   QStringLiteral("QVStyle.jnl"), QString::fromLatin1(kInventoryRestoreJournalFileName)};
     return names;
 }
 

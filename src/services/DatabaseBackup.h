@@ -62,9 +62,9 @@ inline constexpr char kRestoreJournalFileName[] = "QVRestore.jnl";
 inline constexpr char kInventoryRestoreJournalFileName[] = "QVInvRestore.jnl";
 
 // Files of the data folder that belong to the data as it stands and would act
-// on a restored set: the undo journal of the recipe files, the journal of the
-// style pair and that of an inventory restore. A full restore moves them aside
-// with the data files the backup does not hold.
+// on a restored set: the journals of the recipe files and of the batch logs,
+// the journal of the style pair and that of an inventory restore. A full
+// restore moves them aside with the data files the backup does not hold.
 const QStringList& pendingJournalNames();
 
 // What one kind of restore replaces, and how.

@@ -136,7 +136,9 @@ int runWithRetryOnFiles(const std::function<int(QString& failedFile)>& statement
         const int err = statement(failedFile);
         if (err == 0) return 0;
         const ReportAnswer a = logError(err, 0, failedFile, procName);
-        if (err > 32000) return err; // continue after the statement
+        // A code of the program's own continues after the statement, but
+        // those that tell a file failure by its cause, retried as the rest.
+        if (err > 32000 && !isOwnFileErrorCode(err)) return err;
         // A refusal whose box offers no Cancel (a permission, a folder where a
         // file belongs, two names of one file) is not mended by running the
         // statement again: it is told once.
@@ -154,6 +156,8 @@ int survivableWriteError(int err)
     switch (err) {
     case errDiskFull:
     case errPermissionDenied:
+    case errReadOnlyDisk:
+    case errDeviceFailing:
     case errDiskNotReady:
     case errPathNotFound: return err;
     case errPathFileAccess: return errPermissionDenied; // a folder, or a file we may not replace
@@ -163,7 +167,7 @@ int survivableWriteError(int err)
 
 // Writing again helps a full disk (once the user made room) and a device
 // that was busy or not ready; not a file or folder we may not write.
-bool retryCanHelp(int err) { return err == errDiskFull || err == errDiskNotReady; }
+bool retryCanHelp(int err) { return err == errDiskFull || err == errDiskNotReady || err == errDeviceFailing; }
 } // namespace
 
 bool userFileFailureTold(int err) { return retryCanHelp(err); }

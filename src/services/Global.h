@@ -89,7 +89,8 @@ inline const StateReset errorLogReset{resetErrorLog};
 
 // "Report, then continue or retry": runs a file statement that returns an error
 // number (0 = done). On failure the error is reported; a code of the program's
-// own (above 32000) continues after the statement, any other code runs the
+// own (above 32000, but those telling a file failure by its cause)
+// continues after the statement, any other code runs the
 // statement again. Retries stop after maxRetries or when the report is answered
 // with Cancel, and the last error number is returned. A code whose box offers
 // only OK (a refused permission or path) is told once and not retried.

@@ -37,6 +37,10 @@ namespace {
 // Files by their path under the data root, and their bytes.
 using Files = QMap<QString, QByteArray>;
 
+// Set by a kind whose change answers "may be on disk" through a value rather
+// than through the error sink's words.
+bool answeredMayBe = false;
+
 Files filesUnder(const QString& root, const QString& folder, const QStringList& patterns = {})
 {
     Files out;
@@ -191,8 +195,10 @@ protected:
                         << shown() << "the old:\n"
                         << described(old);
                 }
-                // The old data or the new has nothing to tell.
-                EXPECT_TRUE(r.notices.isEmpty()) << told.toStdString();
+                // The old data or the new has nothing to tell, but which of
+                // them a start settled a change found unconfirmed on.
+                const bool isNew = now == fresh || (kind.doneLeaves && kind.doneLeaves(now, old, fresh));
+                EXPECT_TRUE(toldWhatItSettled(r.notices, isNew, done, bool(kind.doneLeaves))) << told.toStdString();
             }
             if (!ended) break;
         }
@@ -258,6 +264,108 @@ protected:
                             << "answered not done, but not what the start shows\n" << shown();
                 }
                 if (!failed) break;
+            }
+        }
+    }
+
+    // Whether a start's notices are none, or one that says which way it
+    // settled a change it found unconfirmed, and that way is the one the data
+    // shows: finished, the new data (`isNew`); put back, not the new. A
+    // change answered done is never told put back, unless it left a change
+    // of its own after it (`secondary`: a deleted recipe's batch logs freed).
+    static bool toldWhatItSettled(const QStringList& notices, bool isNew, bool answeredDone, bool secondary = false)
+    {
+        if (notices.isEmpty()) return true;
+        if (notices.size() != 1) return false;
+        const QString& n = notices.first();
+        const bool finished = n.contains(QLatin1String("Was Finished"));
+        const bool putBack = n.contains(QLatin1String("Was Put Back")) || n.contains(QLatin1String("Was Not Made"));
+        if (finished == putBack) return false;
+        if (secondary) return true;
+        return finished ? isNew : !isNew && !answeredDone;
+    }
+
+    // The kind on a disk that stays bad: from each sync it makes in turn
+    // (counted as the change makes them, file and folder syncs alike), every
+    // sync fails with each of EIO, ENOSPC, EROFS and EDQUOT, the writes since
+    // a file's last sync dropped by the system or still read as written, and
+    // with every write and step after the first failure refused too (a file
+    // system gone read-only) or not. Then the disk is mended and a start
+    // runs, on the files as the system holds them, or after a power cut. The
+    // answer must be what that start shows: done, the new data; not done, the
+    // old (or what the kind counts as whole); "may be on disk", either, and
+    // the start tells which.
+    void failFromSync(const Kind& kind)
+    {
+        if (kind.keeps) return;
+        lay(kind.before);
+        PowerCut disk(root());
+        Files old, fresh;
+        bothSides(kind, disk, old, fresh);
+        if (::testing::Test::HasFatalFailure()) return;
+        const struct {
+            int error;
+            bool drops;
+        } errors[] = {{EIO, true}, {EIO, false}, {ENOSPC, true}, {EROFS, true}, {EDQUOT, false}};
+        for (const auto& [error, drops] : errors) {
+            for (const bool refusesAll : {false, true}) {
+                for (int sync = 0;; ++sync) {
+                    bool failed = true;
+                    for (const bool cut : {false, true}) {
+                        SCOPED_TRACE(std::string(kind.name) + ", every sync from " + std::to_string(sync) +
+                                     " failing (" + std::strerror(error) + (drops ? ", its writes dropped" : "") +
+                                     (refusesAll ? ", every write and step after it refused" : "") + "), then " +
+                                     (cut ? "the power cut and a start" : "a start"));
+                        disk.rewind();
+                        resetAllState();
+                        sink.reports.clear();
+                        sink.warnings.clear();
+                        sink.told.clear();
+                        answeredMayBe = false;
+                        disk.failSyncsFrom(sync, error, drops, refusesAll);
+                        const bool done = kind.change();
+                        failed = disk.failed();
+                        if (!failed) {
+                            EXPECT_TRUE(done);
+                            break;
+                        }
+                        const bool mayBe =
+                            answeredMayBe || sink.told.join(QLatin1Char('\n')).contains(QLatin1String("May Be on Disk"));
+                        if (!done && kind.tells) {
+                            EXPECT_FALSE(sink.reports.isEmpty()) << "not done, and not told";
+                        }
+                        // (A deleted recipe's batch logs are freed after it is
+                        // answered deleted: that change may be on disk on its own.)
+                        EXPECT_FALSE(done && mayBe && !kind.doneLeaves) << sink.told.join(QLatin1Char('\n')).toStdString();
+                        disk.heal();
+                        if (cut) disk.cut();
+                        const StartRecovery r = start();
+                        EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+                        const Files now = kind.state();
+                        const QString told = r.notices.join(QLatin1Char('\n'));
+                        const auto shown = [&] {
+                            return "found:\n" + described(now) + "the old:\n" + described(old) + "the new:\n" +
+                                   described(fresh) + "told:\n" + sink.told.join(QLatin1Char('\n')).toStdString() +
+                                   "\nthe start told:\n" + told.toStdString();
+                        };
+                        // The new data, or what a change finished may leave besides it.
+                        const bool isNew = now == fresh || (kind.doneLeaves && kind.doneLeaves(now, old, fresh));
+                        if (done) {
+                            EXPECT_TRUE(isNew) << "answered done, but not what the start shows\n" << shown();
+                        } else if (mayBe) {
+                            EXPECT_TRUE(isNew || (kind.whole ? kind.whole(now, old, fresh) : now == old))
+                                << "answered \"may be on disk\", but neither the old data nor the new\n"
+                                << shown();
+                            EXPECT_EQ(r.notices.size(), 1) << "answered \"may be on disk\", and the start told nothing\n"
+                                                           << shown();
+                        } else {
+                            EXPECT_TRUE(kind.whole ? kind.whole(now, old, fresh) : now == old)
+                                << "answered not done, but not what the start shows\n" << shown();
+                        }
+                        EXPECT_TRUE(toldWhatItSettled(r.notices, isNew, done, bool(kind.doneLeaves))) << shown();
+                    }
+                    if (!failed) break;
+                }
             }
         }
     }
@@ -656,6 +764,12 @@ TEST_F(PowerCutTest, ASyncThatFailsIsAChangeNotDoneAndTheAnswerIsWhatTheNextStar
 {
     for (const std::vector<Kind>& kinds : {recipeKinds(), batchLogKinds(), fileKinds(), restoreKinds()})
         for (const Kind& kind : kinds) failEachSync(kind);
+}
+
+TEST_F(PowerCutTest, OnADiskThatStaysBadTheAnswerIsWhatTheNextStartShowsAndAMayBeIsSettledAndTold)
+{
+    for (const std::vector<Kind>& kinds : {recipeKinds(), batchLogKinds(), fileKinds(), restoreKinds()})
+        for (const Kind& kind : kinds) failFromSync(kind);
 }
 
 // ---- a start's own keeping of a change ----------------------------------------------------
