@@ -313,12 +313,14 @@ bool needsNotice(const TransactionOutcome& o)
     return o.putBack || o.notWhole || o.keptAsFound || o.unconfirmed || !o.keptCopiesGone.isEmpty();
 }
 
-QString mayBeOnDiskText(const QString& what, const QString& file, int err)
+QString mayBeOnDiskText(const QString& what, const QString& file, int err, MayBeSettled before)
 {
     return QStringLiteral("%1 May Be on Disk All the Same: the Disk Failed Again as Quintavelo Took It Back (%2: %3).\n\n"
-                          "The Next Start of Quintavelo Settles It One Way or the Other and Tells Which; Before That, "
-                          "the Next Change of the Same Data Puts It Back and Tells So.")
-        .arg(what, QDir::toNativeSeparators(file), platformErrorDescription(err));
+                          "The Next Start of Quintavelo Settles It One Way or the Other and Tells Which%4")
+        .arg(what, QDir::toNativeSeparators(file), platformErrorDescription(err),
+             before == MayBeSettled::ByNextChange
+                 ? QStringLiteral("; Before That, the Next Change of the Same Data Puts It Back and Tells So.")
+                 : QStringLiteral(", Unless It Is Saved Again Before."));
 }
 
 QString transactionNotice(const QString& what, const TransactionOutcome& o)
@@ -343,6 +345,11 @@ QString transactionNotice(const QString& what, const TransactionOutcome& o)
         }
         return QString();
     };
+    // Settled whole, told because its answer may not have been what the files show.
+    if (o.unconfirmed && o.problems.isEmpty() && !o.notWhole && !o.keptAsFound && !o.putBack &&
+        o.keptCopiesGone.isEmpty())
+        return o.committed ? QStringLiteral("%1, Begun Earlier, Was Found Made but Not Confirmed, and Was Finished.").arg(what)
+                           : QStringLiteral("%1, Begun Earlier, Was Not Made: Its Files Are as They Were Before It.").arg(what);
     QStringList problems, sides, gone;
     for (const auto& [file, why] : o.problems)
         problems << QStringLiteral("    %1: %2").arg(QDir::toNativeSeparators(file), reasonOf(why));

@@ -74,12 +74,17 @@ struct TransactionOutcome {
     QList<std::pair<QString, FileSide>> sides; // with notWhole or keptAsFound: the set each file holds
     QStringList keptCopiesGone; // rolled forward, but these copies of the data before it were gone
     QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found (or, unconfirmed, written)
-    // An in-place change whose answer a start cannot know from the files
-    // alone: marked finished or to be put back, every record written and
-    // none committed, or answered "may be on disk" by this process. Settled
-    // (finished: committed; else put back) and told.
+    // A change whose answer a start cannot know from the files alone:
+    // settled one way (finished: committed; else put back, or never made)
+    // and told. In place: marked finished or to be put back, every record
+    // written and none committed, or answered "may be on disk" by this
+    // process. A set: its whole journal found with nothing moved yet, or its
+    // new files prepared whole without a journal.
     bool unconfirmed = false;
     bool answeredMayBe = false; // this process answered it "may be on disk": put back
+    // The change failed and may be on disk all the same (its commit could not
+    // be proved, nor taken back): told, and settled by the next start.
+    bool mayBeOnDisk = false;
 };
 
 // Whether a start must tell the brewer what it did with a change (never
@@ -88,8 +93,13 @@ bool needsNotice(const TransactionOutcome& outcome);
 
 // What is told when a change that failed may be on disk all the same (its
 // commit was written, and taking it back failed as well): `what` the change,
-// `file` the file the last failure met, `err` its error number.
-QString mayBeOnDiskText(const QString& what, const QString& file, int err);
+// `file` the file the last failure met, `err` its error number. The next
+// start settles it and tells which; before that, an in-place change is put
+// back by the next change of its files, a file saved whole is replaced by
+// its next save.
+enum class MayBeSettled { ByNextChange, ByNextSave };
+QString mayBeOnDiskText(const QString& what, const QString& file, int err,
+                        MayBeSettled before = MayBeSettled::ByNextChange);
 
 // What is told of a change a start put back, or of a journal it set aside:
 // "A Change Begun Earlier ... Was Put Back ..." with each file and why.

@@ -87,6 +87,10 @@ struct DataSetRestore {
     // The new set stands committed but not yet in place (a move failed): the
     // next start puts it in place. The restore counts as made.
     bool finishedAtNextStart = false;
+    // The restore failed as its journal was saved, and that could not be
+    // taken back: it may be on disk or not. The next start settles it one way
+    // and tells which.
+    bool mayBeOnDisk = false;
     QStringList restored;  // the backup's files, now the data files
     QString keptFolder;    // where the data as it was is kept (empty: nothing was there)
     QStringList kept;      // every data file kept there, in the set's order

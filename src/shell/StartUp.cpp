@@ -12,6 +12,7 @@
 #include "styles/BeerStyles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 
 namespace qv {
@@ -118,8 +119,24 @@ StartRecovery removeLeftoverSaveFiles()
     // A data file kept as a link was saved beside the file it names.
     QStringList linked;
     for (const QString& name : own) linked << paths::dataFile(name) << QDir(paths::dataRoot()).filePath(name);
+    // A data file's save the disk may have kept or not is settled by what
+    // its file holds beside the file as it was, and told.
+    r.notices << settleDataFileSaves(paths::dataFolder(), own) << settleDataFileSaves(paths::dataRoot(), own);
     r.removed = removeUnclaimedNewFiles(linked) + removeLeftoverTemporaries(paths::dataRoot(), own) +
                 removeLeftoverTemporaries(paths::dataFolder(), own) + removeLeftoverTemporariesBeside(linked);
+    // Outside the data, the leftovers of the program's saves where it keeps
+    // copies of it: each backup folder under Backups, and under the folder
+    // the brewer backs up to (an export's are removed by the next save into
+    // its folder).
+    QStringList folders;
+    for (const QString& base : {paths::backupsFolder(), backupPath()}) {
+        if (base.isEmpty() || !QFileInfo(base).isDir()) continue;
+        folders << base;
+        for (const QString& sub : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            folders << QDir(base).filePath(sub);
+    }
+    folders.removeDuplicates();
+    for (const QString& folder : folders) r.removed += removeProvedLeftovers(folder);
     return r;
 }
 

@@ -492,7 +492,7 @@ QByteArray styleFileBytes(const StyleDatabase& d)
     return out;
 }
 
-int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile, bool* committed)
+int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile, bool* committed, bool* mayBeOnDisk)
 {
     renumberCategories(d);
     // The links moved with the renumbering: the list's category texts stay
@@ -502,7 +502,7 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
     return saveFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
                        {{dir.filePath(QString::fromLatin1(kCategoryFileName)), categoryFileBytes(d)},
                         {dir.filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d)}},
-                       failedFile, committed);
+                       failedFile, committed, mayBeOnDisk);
 }
 
 QString styleChangeNotice(const TransactionOutcome& outcome)
@@ -535,7 +535,7 @@ StyleSaveTry trySaveStyleChange(const StyleDatabase& changed, bool& committed)
     StyleSaveTry t;
     StyleDatabase written = changed;
     const bool earlier = committed;
-    t.error = writeStyleFiles(written, paths::dataFolder(), &t.failedFile, &committed);
+    t.error = writeStyleFiles(written, paths::dataFolder(), &t.failedFile, &committed, &t.mayBeOnDisk);
     // A save whose journal stands counts, though a step after it failed: the
     // files hold the change, or the next start puts it there.
     if (t.error == errNone || (committed && !earlier)) db = std::move(written);

@@ -104,6 +104,10 @@ struct Kind {
     bool tells = false;
     // What a change answered done may leave besides the new data, whole.
     Whole doneLeaves = nullptr;
+    // A start settles a change answered "may be on disk", and tells which;
+    // false: the change tells no more than that (a file saved whole where no
+    // start looks).
+    bool startSettles = true;
 };
 
 class PowerCutTest : public coretest::CoreTest {
@@ -356,8 +360,10 @@ protected:
                             EXPECT_TRUE(isNew || (kind.whole ? kind.whole(now, old, fresh) : now == old))
                                 << "answered \"may be on disk\", but neither the old data nor the new\n"
                                 << shown();
-                            EXPECT_EQ(r.notices.size(), 1) << "answered \"may be on disk\", and the start told nothing\n"
-                                                           << shown();
+                            if (kind.startSettles) {
+                                EXPECT_EQ(r.notices.size(), 1) << "answered \"may be on disk\", and the start told nothing\n"
+                                                               << shown();
+                            }
                         } else {
                             EXPECT_TRUE(kind.whole ? kind.whole(now, old, fresh) : now == old)
                                 << "answered not done, but not what the start shows\n" << shown();
@@ -622,9 +628,16 @@ std::vector<Kind> PowerCutTest::fileKinds()
                      {QStringLiteral("Data/QVInvHops.dat"), "old hops"}};
     return {
         {.name = "a file saved whole", .before = pair,
-         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops") == 0; }},
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; },
+         .startSettles = false},
         {.name = "a file saved whole for the first time", .before = pair,
-         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt") == 0; }},
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt", &answeredMayBe) == 0; },
+         .startSettles = false},
+        // A data file a start reads: one the disk may hold either way is settled by the next start.
+        {.name = "a data file saved", .before = pair,
+         .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; }},
+        {.name = "a data file saved for the first time", .before = pair,
+         .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt", &answeredMayBe) == 0; }},
         {.name = "an inventory list saved on a first start (no Data folder yet)",
          .before = {}, .change = [] { return saveInventory(0) == 0; }, .tells = true},
         {.name = "an inventory list saved again", .before = pair, .change = [] { return saveInventory(0) == 0; },
@@ -637,7 +650,7 @@ std::vector<Kind> PowerCutTest::fileKinds()
                  return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
                                     {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
                                      {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}},
-                                    nullptr, &committed) == 0 ||
+                                    nullptr, &committed, &answeredMayBe) == 0 ||
                         committed;
              }},
         // A folder made for the brewer's files, and a file saved in it.
@@ -645,9 +658,10 @@ std::vector<Kind> PowerCutTest::fileKinds()
          .change =
              [] {
                  const QString folder = QDir(paths::dataRoot()).filePath(QStringLiteral("Backups/Made/Here"));
-                 return makeFolders(folder) && saveWholeFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat")), "hops") == 0;
+                 return makeFolders(folder) &&
+                        saveWholeFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat")), "hops", &answeredMayBe) == 0;
              },
-         .state = [] { return filesUnder(paths::dataRoot(), QStringLiteral("Backups")); }},
+         .state = [] { return filesUnder(paths::dataRoot(), QStringLiteral("Backups")); }, .startSettles = false},
     };
 }
 
@@ -702,17 +716,19 @@ std::vector<Kind> PowerCutTest::restoreKinds()
         {.name = "Restore All", .before = full,
          .change =
              [backup] {
-                 return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
-                                       paths::backupsFolder())
-                     .changed();
+                 const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                                         paths::backupsFolder());
+                 answeredMayBe = r.mayBeOnDisk;
+                 return r.changed();
              },
          .state = restored(databaseFileNames())},
         {.name = "the inventory restore", .before = full,
          .change =
              [backup] {
-                 return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
-                                       paths::backupsFolder(), inventoryRestoreSet())
-                     .changed();
+                 const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                                         paths::backupsFolder(), inventoryRestoreSet());
+                 answeredMayBe = r.mayBeOnDisk;
+                 return r.changed();
              },
          .state = restored(inventoryFileNames())},
         // A batch log is written in place and syncs its file alone: the
@@ -724,6 +740,7 @@ std::vector<Kind> PowerCutTest::restoreKinds()
                  // One the next start finishes ends the program first, as the window does.
                  const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup),
                                                          paths::dataFolder(), paths::backupsFolder());
+                 answeredMayBe = r.mayBeOnDisk;
                  if (r.error != 0) return r.changed();
                  BatchLogRec log;
                  log.recipeId = 1;
