@@ -720,6 +720,13 @@ bool entryThere(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+bool removeEmptyFolder(const QString& folder)
+{
+    if (::rmdir(QFile::encodeName(folder).constData()) != 0) return false;
+    (void)syncFolderOf(QDir::cleanPath(QDir(folder).absolutePath()));
+    return true;
+}
+
 bool makeFolders(const QString& folder, int* error)
 {
     const auto failed = [error](int err) {

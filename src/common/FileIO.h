@@ -202,6 +202,10 @@ bool entryThere(const QString& path);
 // so the next try makes and syncs it anew).
 // `error` gets the error number of what failed.
 bool makeFolders(const QString& folder, int* error = nullptr);
+// Removes a folder the program made and left empty (one with anything in it
+// is never touched), on disk too where its parent can be synced; true when
+// it went.
+bool removeEmptyFolder(const QString& folder);
 
 
 // Whether a file name is one of a save's temporary files or second names

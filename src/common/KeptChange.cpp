@@ -320,7 +320,8 @@ QString mayBeOnDiskText(const QString& what, const QString& file, int err, MayBe
         .arg(what, QDir::toNativeSeparators(file), platformErrorDescription(err),
              before == MayBeSettled::ByNextChange
                  ? QStringLiteral("; Before That, the Next Change of the Same Data Puts It Back and Tells So.")
-                 : QStringLiteral(", Unless It Is Saved Again Before."));
+             : before == MayBeSettled::ByNextSave ? QStringLiteral(", Unless It Is Saved Again Before.")
+                                                  : QStringLiteral("."));
 }
 
 QString transactionNotice(const QString& what, const TransactionOutcome& o)

@@ -97,7 +97,7 @@ bool needsNotice(const TransactionOutcome& outcome);
 // start settles it and tells which; before that, an in-place change is put
 // back by the next change of its files, a file saved whole is replaced by
 // its next save.
-enum class MayBeSettled { ByNextChange, ByNextSave };
+enum class MayBeSettled { ByNextChange, ByNextSave, AtNextStart };
 QString mayBeOnDiskText(const QString& what, const QString& file, int err,
                         MayBeSettled before = MayBeSettled::ByNextChange);
 

@@ -95,7 +95,9 @@ struct DataSetRestore {
     QString keptFolder;    // where the data as it was is kept (empty: nothing was there)
     QStringList kept;      // every data file kept there, in the set's order
     QStringList keptAside; // of those, the ones the backup does not hold, moved there whole
-    bool changed() const { return error == 0 || finishedAtNextStart; }
+    // The next start finishes or settles it: the data must not be written meanwhile.
+    bool settledAtNextStart() const { return finishedAtNextStart || mayBeOnDisk; }
+    bool changed() const { return error == 0 || settledAtNextStart(); }
 };
 
 // Makes the data folder hold the data as the backup in `backupFolder` holds

@@ -175,16 +175,29 @@ bool userFileFailureTold(int err) { return retryCanHelp(err); }
 int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
                  WriteFailureTold told)
 {
+    // A try whose new file could not be taken back may have left it: only a
+    // later try that is done says otherwise, and a save given up says so.
+    bool mayBeOnDisk = false;
+    const auto gaveUp = [&](int reported) {
+        if (mayBeOnDisk)
+            reportWarning({QStringLiteral("%1 May Have Been Written All the Same: the Disk Failed Again as Quintavelo "
+                                          "Took It Back (%2).  Look at It Before You Rely on It.")
+                               .arg(QDir::toNativeSeparators(path), errorDescription(reported)),
+                           MsgIcon::Exclamation});
+        return reported;
+    };
     for (int attempt = 0;; ++attempt) {
-        const int err = saveWholeFile(path, bytes);
+        bool mayBe = false;
+        const int err = saveWholeFile(path, bytes, &mayBe);
         if (err == errNone) return errNone;
+        mayBeOnDisk = mayBeOnDisk || mayBe;
         const int reported = survivableWriteError(err);
         if (!retryCanHelp(reported)) {
             if (told == WriteFailureTold::ByReporter) logError(reported, 0, reportedName, procName);
-            return reported;
+            return gaveUp(reported);
         }
         if (logError(reported, 0, reportedName, procName) == ReportAnswer::Cancel || attempt >= kMaxRetries)
-            return reported;
+            return gaveUp(reported);
     }
 }
 

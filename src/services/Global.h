@@ -110,15 +110,17 @@ enum class WriteFailureTold {
 
 // Saves a file the brewer named (an export, a report written to a file, a web
 // page, a text file) through saveWholeFile: every such file is written here.
-// A full disk, or a device that is busy or not ready, is reported under
-// `reportedName` and `procName` and written again on OK (given up on Cancel,
-// or after kMaxRetries). Any other failure (a file or folder that may not be
-// written, a folder that is not there) is not retried: it is told once, as
-// `told` says. Returns 0 or the error number.
+// A full disk, or a device that is failing, busy or not ready, is reported
+// under `reportedName` and `procName` and written again on OK (given up on
+// Cancel, or after kMaxRetries). Any other failure (a file or folder that may
+// not be written, a read-only disk, a folder that is not there) is not
+// retried: it is told once, as `told` says. A save given up whose new file
+// could not be taken back (the disk refused even that) is told as one that
+// may have been written all the same. Returns 0 or the error number.
 int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
                  WriteFailureTold told = WriteFailureTold::ByReporter);
 // Whether a failure saveUserFile handed back was told already, whatever
-// `told` said: a full disk or a device not ready is told with OK and Cancel,
+// `told` said: a full disk or a device failing or not ready is told with OK and Cancel,
 // and the brewer gave up (or the retries ran out). A caller that tells
 // failures in its own words tells only the others.
 bool userFileFailureTold(int err);

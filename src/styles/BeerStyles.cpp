@@ -330,11 +330,16 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
 
 namespace {
 
-// Reads a whole file, creating it empty when missing.
+// Reads a whole file, creating it empty when missing (its folder too: one
+// that cannot be made is told by its cause, not as a path not found).
 int readOrCreate(const QString& path, QByteArray& out)
 {
     out.clear();
-    if (!QFile::exists(path)) return saveWholeFile(path, QByteArray());
+    if (!QFile::exists(path)) {
+        int err = errNone;
+        if (!makeFolders(QFileInfo(path).absolutePath(), &err)) return err;
+        return saveWholeFile(path, QByteArray());
+    }
     return readWholeFile(path, out);
 }
 
@@ -549,7 +554,14 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
     const QDir to(dataFolder);
     const QString cat = QString::fromLatin1(kCategoryFileName);
     const QString sty = QString::fromLatin1(kStyleFileName);
-    if (!to.exists() && !makeFolders(dataFolder)) return false;
+    // A data folder that cannot be made (a read-only disk, one whose syncs
+    // fail) is told by its cause, naming it: never later as a file not found.
+    int made = errNone;
+    if (!to.exists() && !makeFolders(dataFolder, &made)) {
+        if (error) *error = made;
+        if (failedFile) *failedFile = dataFolder;
+        return false;
+    }
     recoverStyleFiles(dataFolder);
     // Both files there and both empty: what a first start that could not
     // write them leaves; they hold nothing of the user's.

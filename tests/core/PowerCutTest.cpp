@@ -108,6 +108,8 @@ struct Kind {
     // false: the change tells no more than that (a file saved whole where no
     // start looks).
     bool startSettles = true;
+    // On a file system without hard links (a USB stick's).
+    bool noHardLinks = false;
 };
 
 class PowerCutTest : public coretest::CoreTest {
@@ -149,6 +151,7 @@ protected:
     void bothSides(const Kind& kind, PowerCut& disk, Files& old, Files& fresh)
     {
         disk.refuse(FileStep::Remove, kind.refusedRemoval);
+        disk.refuseHardLinks(kind.noHardLinks);
         if (!kind.keeps) start();
         old = kind.state();
         disk.rewind();
@@ -623,6 +626,14 @@ TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
 
 std::vector<Kind> PowerCutTest::fileKinds()
 {
+    const auto stylePair = [] {
+        bool committed = false;
+        return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
+                           {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
+                            {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}},
+                           nullptr, &committed, &answeredMayBe) == 0 ||
+               committed;
+    };
     const Files pair{{QStringLiteral("Data/QVCategory.dat"), "old categories"},
                      {QStringLiteral("Data/QVStyle.dat"), "old styles"},
                      {QStringLiteral("Data/QVInvHops.dat"), "old hops"}};
@@ -638,21 +649,22 @@ std::vector<Kind> PowerCutTest::fileKinds()
          .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; }},
         {.name = "a data file saved for the first time", .before = pair,
          .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt", &answeredMayBe) == 0; }},
+        // Where no hard link can be made the file as it was is kept as a copy.
+        {.name = "a file saved whole, no hard links", .before = pair,
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; },
+         .startSettles = false, .noHardLinks = true},
+        {.name = "a data file saved, no hard links", .before = pair,
+         .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; },
+         .noHardLinks = true},
+        {.name = "an inventory list saved again, no hard links", .before = pair,
+         .change = [] { return saveInventory(0) == 0; }, .tells = true, .noHardLinks = true},
         {.name = "an inventory list saved on a first start (no Data folder yet)",
          .before = {}, .change = [] { return saveInventory(0) == 0; }, .tells = true},
         {.name = "an inventory list saved again", .before = pair, .change = [] { return saveInventory(0) == 0; },
          .tells = true},
         // Once its journal stands the pair counts (the next start finishes it).
-        {.name = "the style pair", .before = pair,
-         .change =
-             [] {
-                 bool committed = false;
-                 return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
-                                    {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
-                                     {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}},
-                                    nullptr, &committed, &answeredMayBe) == 0 ||
-                        committed;
-             }},
+        {.name = "the style pair", .before = pair, .change = stylePair},
+        {.name = "the style pair, no hard links", .before = pair, .change = stylePair, .noHardLinks = true},
         // A folder made for the brewer's files, and a file saved in it.
         {.name = "a folder made", .before = pair,
          .change =
@@ -719,7 +731,7 @@ std::vector<Kind> PowerCutTest::restoreKinds()
                  const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
                                                          paths::backupsFolder());
                  answeredMayBe = r.mayBeOnDisk;
-                 return r.changed();
+                 return r.changed() && !r.mayBeOnDisk;
              },
          .state = restored(databaseFileNames())},
         {.name = "the inventory restore", .before = full,
@@ -728,7 +740,7 @@ std::vector<Kind> PowerCutTest::restoreKinds()
                  const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
                                                          paths::backupsFolder(), inventoryRestoreSet());
                  answeredMayBe = r.mayBeOnDisk;
-                 return r.changed();
+                 return r.changed() && !r.mayBeOnDisk;
              },
          .state = restored(inventoryFileNames())},
         // A batch log is written in place and syncs its file alone: the
@@ -741,7 +753,7 @@ std::vector<Kind> PowerCutTest::restoreKinds()
                  const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup),
                                                          paths::dataFolder(), paths::backupsFolder());
                  answeredMayBe = r.mayBeOnDisk;
-                 if (r.error != 0) return r.changed();
+                 if (r.error != 0) return r.changed() && !r.mayBeOnDisk;
                  BatchLogRec log;
                  log.recipeId = 1;
                  log.batchNumber = 7;
@@ -787,6 +799,118 @@ TEST_F(PowerCutTest, OnADiskThatStaysBadTheAnswerIsWhatTheNextStartShowsAndAMayB
 {
     for (const std::vector<Kind>& kinds : {recipeKinds(), batchLogKinds(), fileKinds(), restoreKinds()})
         for (const Kind& kind : kinds) failFromSync(kind);
+}
+
+// ---- the words of a failure -------------------------------------------------------------
+
+// A failure is told by its cause, in the reporter's words where it has them:
+// a read-only disk as read-only and a failing device as failing, naming the
+// file; a full disk (or quota) as full; never a read-only disk as a refused
+// permission.
+TEST_F(PowerCutTest, AFailureIsToldByItsCause)
+{
+    const Files pair{{QStringLiteral("Data/QVInvMalt.dat"), "old malt"}};
+    const struct {
+        int error;
+        const char* told;
+    } causes[] = {
+        {EIO, "The Disk Holding QVInvMalt.dat Is Failing (an Input/Output Error)"},
+        {EROFS, "The Disk Holding QVInvMalt.dat Is Read-Only: Nothing Can Be Written to It"},
+        {ENOSPC, "The Disk is Full"},
+        {EDQUOT, "The Disk is Full"},
+    };
+    for (const auto& c : causes) {
+        SCOPED_TRACE(std::strerror(c.error));
+        lay(pair);
+        PowerCut disk(root());
+        resetAllState();
+        sink.told.clear();
+        disk.failSyncsFrom(0, c.error, true, true);
+        EXPECT_NE(saveInventory(0), 0);
+        ASSERT_FALSE(sink.told.isEmpty());
+        EXPECT_EQ(sink.told.first().toStdString(), c.told);
+        for (const QString& text : sink.told) EXPECT_FALSE(text.contains(QLatin1String("Permission"))) << text.toStdString();
+    }
+}
+
+// ---- what a save leaves outside the data -------------------------------------------------
+
+// An export over last time's file, and a backup into a folder that holds an
+// earlier one, ended at every step (the second name of the file replaced
+// included), with the power cut then or not, and with hard links or without:
+// the next save into that folder, or the next start, leaves nothing of the
+// program's beside the brewer's files, and never touches a file it did not
+// make, however its name looks.
+TEST_F(PowerCutTest, WhatASaveOutsideTheDataLeavesIsRemovedByTheNextSaveThereOrTheNextStart)
+{
+    const QString exports = QStringLiteral("Exports");
+    const QString backup = QStringLiteral("Backups/2024-05-01");
+    // The brewer's own files, some named much as the program's are.
+    const Files brewers{{QStringLiteral("Exports/amber.qvr.backup"), "mine 1"},
+                        {QStringLiteral("Exports/amber.qvr.qvsave-old-abcdef1234"), "mine 2"},
+                        {QStringLiteral("Exports/amber.qvr.qvsave-AbCdEf"), "mine 3"},
+                        {QStringLiteral("Exports/notes.qvsave-was-Qq12Zz9876"), "mine 4"},
+                        {QStringLiteral("Backups/2024-05-01/readme.txt"), "mine 5"},
+                        {QStringLiteral("Backups/2024-05-01/QVRecipe.dat.qvsave-Zz9Yy8Xx77"), "mine 6"}};
+    Files before = brewers;
+    before[QStringLiteral("Exports/amber.qvr")] = "last time's export";
+    for (const QString& name : {QStringLiteral("QVRecipe.dat"), QStringLiteral("QVStyle.dat"), QStringLiteral("QVInvHops.dat")}) {
+        before[QStringLiteral("Data/") + name] = "data " + name.toLatin1();
+        before[backup + QLatin1Char('/') + name] = "earlier backup";
+    }
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        std::function<void()> then;
+        QString folder;
+    } cases[] = {
+        {"an export over last time's file, then the next export into its folder",
+         [&] { (void)saveWholeFile(QDir(root()).filePath(exports + QStringLiteral("/amber.qvr")), "this export"); },
+         [&] { ASSERT_EQ(saveWholeFile(QDir(root()).filePath(exports + QStringLiteral("/pale.qvr")), "pale"), 0); },
+         exports},
+        {"a backup into a folder holding an earlier one, then a start",
+         [&] { (void)copyFileSet(databaseFileNames(), paths::dataFolder(), QDir(root()).filePath(backup)); },
+         [&] { EXPECT_EQ(start().error, 0); }, backup},
+    };
+    // Whatever the program may leave there: only files of these names.
+    const auto programs = [](const QString& name) {
+        return !name.contains(QLatin1String(".qvsave-")) && !name.endsWith(QLatin1String(".backup"));
+    };
+    for (const auto& c : cases) {
+        for (const bool noLinks : {false, true}) {
+            for (const bool cut : {false, true}) {
+                for (int step = 0;; ++step) {
+                    SCOPED_TRACE(std::string(c.what) + (noLinks ? ", no hard links" : "") + ", ended after " +
+                                 std::to_string(step) + " steps" + (cut ? " and the power cut" : ""));
+                    lay(before);
+                    resetAllState();
+                    bool ended = false;
+                    {
+                        PowerCut disk(root());
+                        disk.refuseHardLinks(noLinks);
+                        disk.endAt(step);
+                        try {
+                            c.save();
+                        } catch (const qv::testing::SimulatedCrash&) {
+                            ended = true;
+                        }
+                        if (cut) disk.cut();
+                    }
+                    resetAllState();
+                    c.then();
+                    const Files now = filesUnder(root(), c.folder);
+                    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                        const QString name = QFileInfo(it.key()).fileName();
+                        if (brewers.contains(it.key())) EXPECT_EQ(it.value(), brewers.value(it.key())) << name.toStdString();
+                        else EXPECT_TRUE(programs(name)) << "left behind: " << name.toStdString();
+                    }
+                    for (auto it = brewers.cbegin(); it != brewers.cend(); ++it)
+                        if (it.key().startsWith(c.folder)) EXPECT_TRUE(now.contains(it.key())) << it.key().toStdString();
+                    if (!ended) break;
+                }
+            }
+        }
+    }
 }
 
 // ---- a start's own keeping of a change ----------------------------------------------------

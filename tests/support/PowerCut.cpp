@@ -154,6 +154,19 @@ int PowerCut::step(FileStep kind, const QString& path, const std::function<int()
         errno = e;
         return -1;
     }
+    if (kind == FileStep::Link && noHardLinks_) {
+        // Only a hard link is refused: a symbolic one names its file as text.
+        struct stat st{};
+        const int made = run();
+        if (made != 0) return made;
+        const QByteArray at = QFile::encodeName(path);
+        if (::lstat(at.constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            ::unlink(at.constData());
+            errno = EPERM;
+            return -1;
+        }
+        return 0;
+    }
     return run();
 }
 

@@ -52,6 +52,9 @@ public:
     // Steps of `kind` on a path ending in `name` fail (EIO), as a device that
     // refuses them does; an empty name refuses none.
     void refuse(FileStep kind, const QString& name);
+    // Every hard link fails (EPERM), as on a file system without them (a USB
+    // stick's).
+    void refuseHardLinks(bool refused) { noHardLinks_ = refused; }
 
     // The sync numbered `sync` (0 the first since the last cut or rewind)
     // fails with `error` (EIO, ENOSPC), as a device that could not write
@@ -126,6 +129,7 @@ private:
     bool failsOn_ = false;   // every sync from failSync_ on fails
     bool refusesAll_ = false; // and, after the first, every write and step
     bool broken_ = false;     // a sync has failed
+    bool noHardLinks_ = false;
     bool ended_ = false;
     FileStep refusedKind_ = FileStep::Remove;
     QString refusedName_;
