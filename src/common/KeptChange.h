@@ -24,6 +24,11 @@
 // so a power cut may leave it in both (one file under two names: the next
 // start removes the data's name, keptAlready), never in neither. Once the
 // brewer was told, the mark's removal is on disk: a change is told once.
+// A change a start settles whole is told too where its answer may not have
+// been what the files show (`unconfirmed`: one answered "may be on disk", or
+// one the end of the program met right at its commit): which way it went.
+// Such a notice is told once by the start that settled it; a start cut off
+// before it told leaves the data settled and the notice untold.
 // A sync that fails while a change is kept (the folder's name in Backups, the
 // mark, a copy, the journal's move) fails that try as a failed write does:
 // the journal stays in the data for the next try. Two syncs only tidy and are

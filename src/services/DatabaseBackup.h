@@ -47,10 +47,13 @@ struct FileSetCopy {
 //   Each copy is a whole-file save, on disk when it is made: a kill or a power
 //   cut leaves each file of the folder whole, old or copied, and every copy
 //   once it has answered. A copy whose sync (its own or its folder's) failed
-//   is a failed copy: not on disk, told with the rest, so a backup never says
-//   it completed when a power cut could take a copy back. (A backup's folder
-//   is made with makeFolders, so it is not lost with them; one whose parent
-//   could not be synced is not made.)
+//   is a failed copy, also on a disk that stays bad: told with the rest, so a
+//   backup never says it completed when a power cut could take a copy back.
+//   What a copy cut off leaves beside the files (its temporary, the second
+//   name of the file it replaced) is removed by the next save into that
+//   folder or the next start, never a file of the brewer's. (A backup's
+//   folder is made with makeFolders, so it is not lost with them; one whose
+//   parent could not be synced is not made.)
 FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, const QString& toFolder);
 
 // The journal of a full restore, in the data folder: it names the backup's
@@ -116,7 +119,9 @@ struct DataSetRestore {
 //   backup holds it, whole, and the latter once the restore has answered
 //   done, with the data as it was in its "Set aside by restore" folder (that
 //   folder and each copy in it on disk before the journal); see
-//   common/SetChange.h.
+//   common/SetChange.h. Answered not done, the next start shows the data as
+//   it was, also on a disk that stays bad; answered "may be on disk"
+//   (mayBeOnDisk), the next start settles it one way and tells which.
 DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
                               const RestoreSet& set = fullRestoreSet());
 
