@@ -325,15 +325,7 @@ int recoverBatchLogFile(QString* notice)
 {
     const TransactionOutcome out =
         undoInPlaceChange(journalPath(), paths::backupsFolder(), {QString::fromLatin1(kBatchLogFileName)});
-    if (!out.keptAt.isEmpty()) {
-        if (!notice && needsNotice(out)) {
-            reportWarning({batchLogChangeNotice(out), MsgIcon::Exclamation});
-            forgetUntold(out.keptAt);
-        }
-    } else if (out.error == errNone && out.unconfirmed) {
-        if (notice) *notice = batchLogChangeNotice(out);
-        else if (out.answeredMayBe) reportWarning({batchLogChangeNotice(out), MsgIcon::Exclamation});
-    }
+    tellSettledChange(out, notice, batchLogChangeNotice);
     return out.error;
 }
 

@@ -615,18 +615,14 @@ int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarg
     return errNone;
 }
 
-int keepBefore(const QString& dest, const QString& name, const SaveTarget& like)
+// The file `dest` under a second name `name`: a hard link, nothing written,
+// where the file system gives one, else a copy of `bytes` (read from the file
+// when not given), synced (its folder not).
+int linkOrCopy(const QString& dest, const QString& name, const SaveTarget& like, const QByteArray* bytes)
 {
     const QByteArray from = QFile::encodeName(dest);
     const QByteArray to = QFile::encodeName(name);
     errno = 0;
-    if (!like.exists) {
-        // A mark of a file not there yet: empty, its name what counts.
-        const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) return createErrorNumber(name, errno);
-        ::close(fd);
-        return errNone;
-    }
     if (platform::fileWrites().step(FileStep::Link, name, [&] { return ::link(from.constData(), to.constData()); }) == 0)
         return errNone;
     switch (errno) {
@@ -636,12 +632,24 @@ int keepBefore(const QString& dest, const QString& name, const SaveTarget& like)
     case ENOSYS:
     case EOPNOTSUPP: {
         // A file system without hard links (a USB stick's) gets a copy.
-        QByteArray bytes;
-        if (const int e = readWholeFile(dest, bytes); e != errNone) return e;
-        return writeReplacement(name, bytes, like, false);
+        if (bytes) return writeReplacement(name, *bytes, like, false);
+        QByteArray read;
+        if (const int e = readWholeFile(dest, read); e != errNone) return e;
+        return writeReplacement(name, read, like, false);
     }
     default: return createErrorNumber(name, errno);
     }
+}
+
+int keepBefore(const QString& dest, const QString& name, const SaveTarget& like)
+{
+    if (like.exists) return linkOrCopy(dest, name, like, nullptr);
+    // A mark of a file not there yet: empty, its name what counts.
+    errno = 0;
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return createErrorNumber(name, errno);
+    ::close(fd);
+    return errNone;
 }
 
 // Removes the leftovers that saves into `dest`'s folder left there: the
@@ -659,23 +667,10 @@ void removeLeftoversBeside(const QString& dest)
 
 int keepUnderSecondName(const QString& target, const QByteArray& bytes, const QString& name, const SaveTarget& like)
 {
-    const QByteArray from = QFile::encodeName(target);
-    const QByteArray to = QFile::encodeName(name);
     // One left by an earlier change that never reached its journal is the program's own.
     struct stat st{};
-    if (::lstat(to.constData(), &st) == 0 && removeStep(name) != 0) return writeErrorNumber();
-    errno = 0;
-    if (platform::fileWrites().step(FileStep::Link, name, [&] { return ::link(from.constData(), to.constData()); }) == 0)
-        return errNone;
-    // A file system without hard links (or one that refuses them here) gets a copy.
-    switch (errno) {
-    case EPERM:
-    case EXDEV:
-    case EMLINK:
-    case ENOSYS:
-    case EOPNOTSUPP: return writeReplacement(name, bytes, like, false);
-    default: return createErrorNumber(name, errno);
-    }
+    if (::lstat(QFile::encodeName(name).constData(), &st) == 0 && removeStep(name) != 0) return writeErrorNumber();
+    return linkOrCopy(target, name, like, &bytes);
 }
 
 // Where a file really is (its set's new file lies beside it); the path itself

@@ -160,20 +160,7 @@ int recoverRecipeFiles(QString* notice)
         undoInPlaceChange(recipeJournalPath(), paths::backupsFolder(),
                           {QString::fromLatin1(kRecipeFileName), QString::fromLatin1(kRecipeItemFileName),
                            QString::fromLatin1(kCommentFileName)});
-    // At a start a change kept under Backups is told from the mark it left,
-    // with the start's other notices; in the middle of the work, among its
-    // reports, at once. One settled whole is told by the start (notice), and
-    // in the middle of the work only when this process answered it "may be on
-    // disk" (any other is one whose failure was told as it came).
-    if (!out.keptAt.isEmpty()) {
-        if (!notice && needsNotice(out)) {
-            reportWarning({recipeChangeNotice(out), MsgIcon::Exclamation});
-            forgetUntold(out.keptAt);
-        }
-    } else if (out.error == errNone && out.unconfirmed) {
-        if (notice) *notice = recipeChangeNotice(out);
-        else if (out.answeredMayBe) reportWarning({recipeChangeNotice(out), MsgIcon::Exclamation});
-    }
+    tellSettledChange(out, notice, recipeChangeNotice);
     return out.error;
 }
 

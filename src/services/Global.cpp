@@ -201,6 +201,20 @@ int saveUserFile(const QString& path, const QByteArray& bytes, const QString& re
     }
 }
 
+void tellSettledChange(const TransactionOutcome& out, QString* notice,
+                       const std::function<QString(const TransactionOutcome&)>& text)
+{
+    if (!out.keptAt.isEmpty()) {
+        if (!notice && needsNotice(out)) {
+            reportWarning({text(out), MsgIcon::Exclamation});
+            forgetUntold(out.keptAt);
+        }
+    } else if (out.error == errNone && out.unconfirmed) {
+        if (notice) *notice = text(out);
+        else if (out.answeredMayBe) reportWarning({text(out), MsgIcon::Exclamation});
+    }
+}
+
 int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
 {
     int attempt = 0;

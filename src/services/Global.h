@@ -2,6 +2,7 @@
 // The program's shared module: the one error reporter and its log, the
 // program's own error codes, and the small helpers every window uses.
 #include "common/ErrorCodes.h"
+#include "common/KeptChange.h"
 #include "common/StateReset.h"
 
 #include <QDateTime>
@@ -82,6 +83,16 @@ struct DataFileDamage {
 // names the folder of the copy. Every meeting of the damage is told. Returns
 // the folder of the copy (empty when none could be made).
 QString reportDamage(const DataFileDamage& damage);
+
+// What a store tells of a change of its files it settled before working on
+// them (undoInPlaceChange's outcome): one kept under Backups is told from
+// the mark it left at a start (untoldChanges), at once otherwise; one
+// settled whole whose answer may not have been what the files show goes to
+// *notice at a start, and in the middle of the work is told at once only
+// when this process answered it "may be on disk" (any other was told as it
+// failed). `text` makes the notice.
+void tellSettledChange(const TransactionOutcome& outcome, QString* notice,
+                       const std::function<QString(const TransactionOutcome&)>& text);
 
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();

@@ -801,6 +801,52 @@ TEST_F(PowerCutTest, OnADiskThatStaysBadTheAnswerIsWhatTheNextStartShowsAndAMayB
         for (const Kind& kind : kinds) failFromSync(kind);
 }
 
+// ---- a change that may be on disk, saved again ------------------------------------------
+
+// A new recipe whose finish mark could not be taken back is told as one that
+// may be on disk; saved again by this program (the disk mended), it is put
+// back first and told, and stored once, never twice.
+TEST_F(PowerCutTest, ANewRecipeThatMayBeOnDiskIsStoredOnceWhenSavedAgain)
+{
+    const Files library = made({{QStringLiteral("Data/"), {}}}, [] {
+        RecipeStore store;
+        storeNew(store, QStringLiteral("Before"), 2, QStringLiteral("before note"));
+    });
+    const auto named = [](const QString& name) {
+        RecipeStore store;
+        int count = 0;
+        for (int slot = 1; slot <= 8; ++slot) {
+            RecipeData r;
+            if (store.loadRecipe(slot, r) == LoadOutcome::Loaded && r.recipe.recipeName.trimmed() == name) ++count;
+        }
+        return count;
+    };
+    bool seen = false;
+    for (int sync = 0; sync < 20 && !seen; ++sync) {
+        lay(library);
+        PowerCut disk(root());
+        resetAllState();
+        sink.told.clear();
+        RecipeData r;
+        RecipeStore::initNewRecipe(r);
+        r.recipe.recipeName = QStringLiteral("New");
+        RecipeStore store;
+        r.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        disk.failSyncsFrom(sync, EROFS, true, true);
+        if (store.saveRecipe(r, SaveKind::FirstSave).saved) break;
+        if (!sink.told.join(QLatin1Char('\n')).contains(QLatin1String("May Be on Disk"))) continue;
+        seen = true;
+        disk.heal();
+        sink.told.clear();
+        ASSERT_TRUE(store.saveRecipe(r, SaveKind::FirstSave).saved);
+        EXPECT_TRUE(sink.told.join(QLatin1Char('\n')).contains(QLatin1String("Was Put Back")))
+            << sink.told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(named(QStringLiteral("New")), 1);
+        EXPECT_EQ(named(QStringLiteral("Before")), 1);
+    }
+    EXPECT_TRUE(seen) << "no sync of a new recipe left it \"may be on disk\"";
+}
+
 // ---- the words of a failure -------------------------------------------------------------
 
 // A failure is told by its cause, in the reporter's words where it has them:
