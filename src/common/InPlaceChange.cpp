@@ -344,14 +344,16 @@ int InPlaceChange::commit()
 int InPlaceChange::rollback()
 {
     if (marked_) {
-        // The finish mark may stand: the journal says "put back" on disk
-        // before anything is written back. Until it does, the change may be
-        // on disk (mayBeOnDisk), and the next start settles it.
-        if (const int e = markJournal(journalPath_, kUndoMagic)) {
-            answeredMayBe().insert(journalKey(journal_));
-            return e;
-        }
-        marked_ = false;
+        // The finish mark stands in the files as the system holds them (its
+        // sync failed: not on disk): the journal says "put back" before
+        // anything is written back. Written, the next start puts it back
+        // whatever its sync gives; where even that write is refused, the
+        // change may be on disk (mayBeOnDisk), and the next start settles it.
+        bool written = false;
+        const int e = markJournal(journalPath_, kUndoMagic, &written);
+        if (written) marked_ = false;
+        else answeredMayBe().insert(journalKey(journal_));
+        if (e != errNone) return e;
     }
     if (const int e = putJournalBackIfGone()) return e;
     for (const Place& p : places_)

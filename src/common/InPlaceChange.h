@@ -46,14 +46,16 @@
 // told as a failed write is, also on a disk that stays bad. A retry makes it
 // whole again (the journal as written, every record, every sync). Given up
 // (rollback), the answer is what the next start shows:
-//   - not done: the journal stands on disk unmarked (or marked "put back"),
-//     so the next start (or change) puts back whatever the records hold, and
-//     a power cut changes nothing of that;
-//   - may be on disk (mayBeOnDisk): the finish mark was written, and neither
-//     it nor a "put back" mark over it is proved on disk. The next start
-//     settles it one way (finished under the finish mark, put back under the
-//     journal as written, or the mark "put back") and tells which; the next
-//     change of this process puts it back and tells.
+//   - not done: the journal stands on disk unmarked (a finish mark whose
+//     sync failed is not on disk), and in the files as the system holds them
+//     unmarked or marked "put back", so the next start (or change) puts back
+//     whatever the records hold, and a power cut changes nothing of that;
+//   - may be on disk (mayBeOnDisk): the finish mark was written, its sync
+//     failed, and even the "put back" mark could not be written over it (a
+//     disk gone read-only): the system holds the change finished, the disk
+//     not. The next start settles it one way (finished under the finish
+//     mark, put back under the journal as written or the mark "put back")
+//     and tells which; the next change of this process puts it back and tells.
 // The removal of a committed journal only tidies: one a power cut brings
 // back, or one that could not go, is finished (a no-op) and told by the next
 // start. A folder that cannot be synced at all (EINVAL, ENOTSUP) counts as
