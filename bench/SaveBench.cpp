@@ -377,4 +377,20 @@ void BM_BatchLogDelete(benchmark::State& state)
 }
 BENCHMARK(BM_BatchLogDelete)->Unit(benchmark::kMillisecond);
 
+// An inventory list of 200 KB saved whole over the one there, as the
+// inventory window saves a list (the file as it was kept on disk beside it
+// until the save is).
+void BM_InventoryListSave(benchmark::State& state)
+{
+    batchLogFolder();
+    const QString list = paths::dataFile(QStringLiteral("QVInvHops.dat"));
+    const QByteArray bytes[] = {filler(200000, 'h'), filler(200000, 'i')};
+    int n = 0;
+    SyncCount syncs;
+    for (auto _ : state)
+        if (saveDataFile(list, bytes[++n % 2]) != 0) state.SkipWithError("save failed");
+    syncs.report(state);
+}
+BENCHMARK(BM_InventoryListSave)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "batchlog/BatchLogCalc.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/Transaction.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -35,54 +36,52 @@ constexpr int kRecordsPerBlock = 24;
 
 QString filePath() { return paths::dataFile(kFile); }
 
+QString journalPath() { return paths::dataFile(QString::fromLatin1(kBatchLogJournalFileName)); }
+
 // Runs a file statement with the error reporter's bounded retry; 0 when done.
 // A read the device fails while a log is saved, made or deleted stops that
-// change before it writes: told as a drive not ready (retry or cancel), never
+// change before it writes: told as a failing disk (retry or cancel), never
 // as the end of the program.
-int run(const QString& proc, const std::function<int()>& statement)
+int run(const QString& proc, const std::function<int()>& statement, const QString& file = kFile)
 {
     const bool changes = proc == kProcSave || proc == kProcNew || proc == kProcDelete;
     return runWithRetry(
         [&] {
             const int e = statement();
-            return changes && e == errDeviceIO ? int(errDiskNotReady) : e;
+            return changes && e == errDeviceIO ? int(errDeviceFailing) : e;
         },
-        kFile, proc);
+        file, proc);
 }
 
-// One try of a save or delete: `writes` (offset, bytes) made in the file and
-// synced. A try that fails puts back what the places held and the file's
-// length, synced: the answer "not saved" is then what the file holds, and a
-// Retry writes everything again (after a failed sync the system may have
-// dropped the writes while marking them clean: syncing again proves nothing).
-int changeInPlace(RandomAccessFile& file, const QList<std::pair<qint64, QByteArray>>& writes)
+// A save or delete: `writes` (offset, bytes) made in the file as one in-place
+// change under the batch log's journal (common/InPlaceChange.h), each step
+// reported and retried as run says. Given up, it is put back (the answer "not
+// saved" is then what the next start shows), or, where its commit may stand
+// and could not be taken back, told as a change that may be on disk (`what`
+// names it), which the next start settles and tells.
+int changeInPlace(RandomAccessFile& file, const QList<std::pair<qint64, QByteArray>>& writes, const QString& proc,
+                  const QString& what)
 {
-    const qint64 sizeBefore = file.size();
-    const int length = file.recordLength();
-    QList<QByteArray> held;
-    for (const auto& [offset, bytes] : writes) {
-        // Only what lies within the file is put back; past its end the cut does.
-        const qint64 keep = std::clamp<qint64>(sizeBefore - offset, 0, bytes.size());
-        QByteArray was;
-        if (keep > 0) {
-            const int first = int(offset / length) + 1;
-            const int last = int((offset + keep - 1) / length) + 1;
-            if (const int e = file.readRecords(first, last - first + 1, was)) return e;
-            was = was.mid(qsizetype(offset - qint64(first - 1) * length), qsizetype(keep));
-        }
-        held << was;
-    }
+    const QString journalName = QString::fromLatin1(kBatchLogJournalFileName);
+    InPlaceChange change(journalPath());
+    change.addFile(kFile, &file);
+    for (const auto& [offset, bytes] : writes) change.protect(&file, offset, bytes);
+    if (const int e = run(proc, [&] { return change.begin(); }, journalName)) return e;
     int e = 0;
     for (const auto& [offset, bytes] : writes)
-        if ((e = file.writeAt(offset, bytes)) != 0) break;
-    if (e == 0) e = file.sync();
+        if ((e = run(proc, [&, offset = offset, &bytes = bytes] { return file.writeAt(offset, bytes); })) != 0) break;
+    if (e == 0) e = run(proc, [&] { return change.commit(); }, journalName);
     if (e == 0) return 0;
-    // The failure is the answer, whatever putting back gives.
-    for (qsizetype i = 0; i < writes.size(); ++i)
-        if (!held[i].isEmpty()) (void)file.writeAt(writes[i].first, held[i]);
-    if (file.size() > sizeBefore) (void)file.resize(sizeBefore);
-    (void)file.sync();
+    if (const int put = change.rollback(); put != errNone && change.mayBeOnDisk())
+        reportWarning({mayBeOnDiskText(what, journalPath(), put), MsgIcon::Exclamation});
     return e;
+}
+
+// A change an end of the program cut off, or one this process answered "may
+// be on disk", is settled before the file is changed again.
+int recovered(const QString& proc)
+{
+    return run(proc, [] { return recoverBatchLogFile(); }, QString::fromLatin1(kBatchLogJournalFileName));
 }
 
 // Reads every record in blocks and hands each one to `visit` with its number.
@@ -280,29 +279,27 @@ int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
     if (recNo < 1 || recNo > kMaxBatchLogRecords) return errBadRecordNumber;
     const QByteArray bytes = encodeBatchLog(rec);
     forgetBatchLogCounts();
+    if (int e = recovered(kProcSave)) return e;
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcSave, [&] { return file.open(); })) return e;
-    const qint64 sizeBefore = file.size();
     QByteArray record = bytes;
     record.resize(kBatchLogRecordLength, '\0');
-    // Saved once it is on disk (a file this save made, with its name).
-    const int e = run(kProcSave, [&] { return changeInPlace(file, {{qint64(recNo - 1) * kBatchLogRecordLength, record}}); });
-    file.close();
-    // A record that could not be appended whole must not leave a partial
-    // record behind, which would read as a damaged log.
-    if (e != 0 && QFileInfo(filePath()).size() > sizeBefore) QFile::resize(filePath(), sizeBefore);
-    return e;
+    // Saved once it is on disk (a file this save made, with its name). A
+    // record that could not be appended whole is cut back with the change,
+    // so it never reads as a damaged log.
+    return changeInPlace(file, {{qint64(recNo - 1) * kBatchLogRecordLength, record}}, kProcSave,
+                         QStringLiteral("The Save of the Batch Log of Batch #%1").arg(rec.batchNumber));
 }
 
 int freeBatchLog(int32_t recNo)
 {
     forgetBatchLogCounts();
+    if (int e = recovered(kProcDelete)) return e;
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
     if (recNo < 1 || recNo > file.recordCount()) return errBadRecordNumber;
-    return run(kProcDelete, [&] {
-        return changeInPlace(file, {{qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0')}});
-    });
+    return changeInPlace(file, {{qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0')}},
+                         kProcDelete, QStringLiteral("The Deletion of a Batch Log"));
 }
 
 int freeBatchLogsOfRecipe(int16_t recipeId)
@@ -316,11 +313,40 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
         return e;
     if (owned.isEmpty()) return 0;
     forgetBatchLogCounts();
+    if (int e = recovered(kProcDelete)) return e;
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
     QList<std::pair<qint64, QByteArray>> writes;
     for (int recNo : owned) writes.append({qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0')});
-    return run(kProcDelete, [&] { return changeInPlace(file, writes); });
+    return changeInPlace(file, writes, kProcDelete,
+                         QStringLiteral("Freeing the Batch Logs of the Recipe Deleted from Slot %1").arg(recipeId));
+}
+
+int recoverBatchLogFile(QString* notice)
+{
+    const TransactionOutcome out =
+        undoInPlaceChange(journalPath(), paths::backupsFolder(), {QString::fromLatin1(kBatchLogFileName)});
+    tellSettledChange(out, notice, batchLogChangeNotice);
+    return out.error;
+}
+
+QString batchLogChangeNotice(const TransactionOutcome& out)
+{
+    const QString what = QStringLiteral("The Last Change to the Batch Logs");
+    if (!out.problems.isEmpty() || out.notWhole) {
+        TransactionOutcome told = out;
+        // Put back but for the file left as found, or finished but for it.
+        if (out.committed && !out.notWhole) told.putBack = false;
+        return transactionNotice(what, told);
+    }
+    if (out.answeredMayBe)
+        return what + QStringLiteral(", Which May Have Been on Disk All the Same, Was Put Back: the Batch Logs Are as "
+                                     "They Were Before It.");
+    if (out.committed)
+        return what + QStringLiteral(", Begun Earlier, Was Found Made but Not Confirmed, and Was Finished: the Batch "
+                                     "Logs Are as It Made Them.");
+    return what + QStringLiteral(", Begun Earlier, Was Found Written but Not Confirmed, and Was Put Back: the Batch "
+                                 "Logs Are as They Were Before It.");
 }
 
 // ---- field helpers ----------------------------------------------------------------------

@@ -3,27 +3,27 @@
 // The store procedures work on plain records; the log being edited is
 // BatchLogDocument (batchlog/BatchLogDocument.h).
 //
-// A save or delete writes one record (or one owner field) in place, with no
-// journal, and syncs the file (and, when the save made the file, its folder)
-// before it answers done. What an end leaves. A kill (the process ended at any
-// step): the record as it was or as written (a write the device cut short
-// past the file's end is cut back). A power cut (every write not yet synced
-// lost): the record as it was or as written, and as written once the save or
-// delete has answered; a record that lies across two blocks of the disk may
-// come back with one block new and one old when the power went while it was
-// written. Freeing the logs of a deleted recipe comes after the recipe's own
-// change: an end between the two leaves those logs owned by its empty slot.
-// A write or sync that fails (the file's, or its folder's for a file the save
-// made) fails the save or delete: the old bytes are written back and synced
-// before it is told ("Disk Drive is Not Ready", Retry or Cancel), so Cancel's
-// "not saved" is what the next start shows, and a power cut then leaves the
-// record as it was. Retry writes the record again, never only syncs. (Where
-// putting back fails as well, nothing proves which the disk holds: a power
-// cut may leave the record as it was or as written.) A folder that cannot be
-// synced at all (EINVAL, ENOTSUP) counts as synced.
+// A save or delete writes one record (or one owner field) in place as one
+// in-place change under its journal, QVBatchLog.jnl (common/InPlaceChange.h
+// holds its states and promise), and answers done once the record is synced
+// and the journal's finish mark is on disk. What an end leaves. A kill or a
+// power cut at any step: the record as it was or as written, whole (the next
+// start puts back or finishes what the journal guards), and as written once
+// the save or delete has answered. Freeing the logs of a deleted recipe comes
+// after the recipe's own change: an end between the two leaves those logs
+// owned by its empty slot.
+// A write or sync that fails fails the save or delete, told by its cause
+// (Retry or Cancel; Retry makes the whole change again, never only syncs).
+// On Cancel it is put back: "not saved" is what the next start shows, also
+// on a disk that stays bad (the journal on disk puts back whatever the record
+// holds). Where its finish mark may stand and could not be taken back, it is
+// told as a change that may be on disk: the next start settles it one way or
+// the other and tells which, and the next save or delete puts it back first.
+// A folder that cannot be synced at all (EINVAL, ENOTSUP) counts as synced.
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"
+#include "common/KeptChange.h"
 #include "platform/Prompt.h"
 #include "common/TextRules.h"
 
@@ -39,6 +39,8 @@
 namespace qv {
 
 inline constexpr char kBatchLogFileName[] = "QVBatchLog.dat";
+// The journal of a change of it, in its folder.
+inline constexpr char kBatchLogJournalFileName[] = "QVBatchLog.jnl";
 // Record numbers are counted in 16 bits while the file is scanned.
 inline constexpr int kMaxBatchLogRecords = 32767;
 
@@ -124,6 +126,15 @@ int freeBatchLog(int32_t recNo);
 // Frees every log a deleted recipe owned, so that a recipe stored later in the
 // same slot starts without batches. Returns the error (reported), 0 when done.
 int freeBatchLogsOfRecipe(int16_t recipeId);
+// Settles a change of the file that the end of the process cut off (put back
+// or finished, as InPlaceChange.h says), and one this process answered "may
+// be on disk". 0, or the error (the journal then stays). With `notice` given
+// (a start), what is to be told of a change settled whole goes there; one
+// kept under Backups is told from its mark (untoldChanges). Without, it is
+// told at once as a warning where it needs telling.
+int recoverBatchLogFile(QString* notice = nullptr);
+// What is told of a change of the batch logs that a start settled or kept.
+QString batchLogChangeNotice(const TransactionOutcome& outcome);
 
 // What a save of the open log came to: not saved after a write error
 // (reported) or when the file has no room for a new log (the notice says so).

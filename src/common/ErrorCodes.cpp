@@ -65,6 +65,14 @@ constexpr ErrorCodeEntry kErrors[] = {
      "Corrupted Recipe Item in {F} at Line {S}, No More Recipe Items Loaded", B::OK, nullptr, false},
     {errBadCommentRecord, "Invalid Comment Record Control Code",
      "Corrupted Recipe Comment Record in {F} at Line {S}, No More Recipe Comments Loaded", B::OK, nullptr, false},
+    // A read-only disk is no refused permission: nothing the brewer does to
+    // the file helps, and writing again does not either.
+    {errReadOnlyDisk, "Read-only disk", "The Disk Holding {F} Is Read-Only: Nothing Can Be Written to It", B::OK, nullptr,
+     false},
+    // A device that fails is no drive that is not ready: the brewer may try
+    // again, but should know the disk is at fault.
+    {errDeviceFailing, "Input/output error", "The Disk Holding {F} Is Failing (an Input/Output Error)", B::OKCancel,
+     nullptr, false},
 };
 
 constexpr ErrorCodeEntry kUnexpected{0, "Application-defined or object-defined error", nullptr, B::OK, nullptr, true};

@@ -22,7 +22,15 @@ enum AppErrorCode : int {
     errBadRecipeRecord = 32020,
     errBadRecipeItem = 32021,
     errBadCommentRecord = 32022,
+    // File failures whose cause the platform's numbers have no message for:
+    // told by their cause, naming the file, never fatal.
+    errReadOnlyDisk = 32030,  // the disk (its file system) takes no writes
+    errDeviceFailing = 32031, // the device failed a read, a write or a sync
 };
+
+// Whether a code is one of the program's own that tells a file failure by its
+// cause (retried as the platform's file errors are, not continued after).
+constexpr bool isOwnFileErrorCode(int code) { return code == errReadOnlyDisk || code == errDeviceFailing; }
 
 struct ErrorCodeEntry {
     int code;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QRandomGenerator>
+#include <xxhash.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -51,29 +52,37 @@ int removeStep(const QString& path)
 // Removes a file of the program's own; true when it is gone.
 bool removeOwnFile(const QString& path) { return removeStep(path) == 0 || errno == ENOENT; }
 
-int writeErrorNumber()
+int fileErrorNumber(int error)
 {
-    switch (errno) {
+    switch (error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return errDiskFull;
+    case EROFS: return errReadOnlyDisk;
     case EACCES:
-    case EPERM:
-    case EROFS: return errPermissionDenied;
+    case EPERM: return errPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return errPathNotFound;
+    case EIO: return errDeviceFailing;
     default:
-        // Any other failure of the device is reported as one the user can
-        // retry or cancel; it must not end the program.
+        // Any other failure of the device (one gone, one busy) is one the
+        // user can retry or cancel; it must not end the program.
         return errDiskNotReady;
     }
 }
+
+int writeErrorNumber() { return fileErrorNumber(errno); }
 
 } // namespace fileio
 using namespace fileio;
 
 QString platformErrorDescription(int code)
 {
-    // The program's own codes (above 32000) are no platform numbers.
-    return QString::fromLatin1(errorCodeEntry(code < 32000 ? code : -1).description);
+    // The program's own codes (above 32000) are no platform numbers, but
+    // those that tell a file failure by its cause.
+    return QString::fromLatin1(errorCodeEntry(code < 32000 || isOwnFileErrorCode(code) ? code : -1).description);
 }
 
 int openErrorNumber(const QString& path, bool forWrite)
@@ -81,6 +90,10 @@ int openErrorNumber(const QString& path, bool forWrite)
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists()) return errPathNotFound;
     if (fi.isDir()) return errPathFileAccess;
+    // A disk that takes no writes is told as read-only, not as a refused permission.
+    if (forWrite && ::access(QFile::encodeName(fi.exists() ? path : fi.absolutePath()).constData(), W_OK) != 0 &&
+        errno == EROFS)
+        return errReadOnlyDisk;
     if (!fi.exists()) return forWrite ? errPermissionDenied : errFileNotFound;
     if (forWrite ? !fi.isWritable() : !fi.isReadable()) return errPermissionDenied;
     // A file there, and open to the user, that still could not be opened: a
@@ -314,48 +327,86 @@ int FileCopy::read(const QString& path)
 
 namespace fileio {
 
-// The name a save's temporary file gets: "<file>.qvsave-" and six letters or
-// digits (kSaveMarker). The marker is what lets a start remove a leftover of
-// an interrupted save without ever touching a brewer's own copies
-// ("QVRecipe.dat.backup").
-constexpr int kSaveTail = 6;
+// The names of a save's own files beside the file it writes: the marker
+// (kSaveMarker), a word for what it holds (none for the new bytes being
+// written), six random letters or digits and four more that prove the
+// program made the name: a check of the file's name, the word and the six.
+// Only a name whose check holds is ever removed or acted on, wherever it
+// lies, so no brewer's copy ("QVRecipe.dat.backup", "notes.qvsave-old-x") is
+// taken for one. Saves of the versions before named their temporaries with
+// six letters alone: those count only beside the program's own data files.
+constexpr int kSaveRandom = 6;
+constexpr int kSaveCheck = 4;
+const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-QString temporaryPathFor(const QString& path)
+QLatin1StringView kindWord(SaveFileKind kind)
 {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString tail(kSaveTail, Qt::Uninitialized);
-    for (QChar& c : tail) c = QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
-    return path + kSaveMarker + tail;
+    switch (kind) {
+    case SaveFileKind::Temporary: return QLatin1StringView("");
+    case SaveFileKind::OldName: return QLatin1StringView("old-");
+    case SaveFileKind::Before: return QLatin1StringView("was-");
+    case SaveFileKind::FirstSave: return QLatin1StringView("none-");
+    }
+    return QLatin1StringView("");
 }
+
+QString nameCheck(const QString& fileName, QLatin1StringView word, QStringView random)
+{
+    const QByteArray text = "qvsave|" + fileName.toUtf8() + '|' + QByteArray(word.data(), word.size()) + '|' +
+                            random.toLatin1();
+    quint64 h = XXH3_64bits(text.constData(), size_t(text.size()));
+    QString out(kSaveCheck, Qt::Uninitialized);
+    for (QChar& c : out) {
+        c = QLatin1Char(kNameLetters[h % 62]);
+        h /= 62;
+    }
+    return out;
+}
+
+QString saveFilePath(const QString& path, SaveFileKind kind)
+{
+    QString random(kSaveRandom, Qt::Uninitialized);
+    for (QChar& c : random)
+        c = QLatin1Char(kNameLetters[QRandomGenerator::global()->bounded(int(sizeof kNameLetters) - 1)]);
+    const QLatin1StringView word = kindWord(kind);
+    return path + kSaveMarker + word + random + nameCheck(QFileInfo(path).fileName(), word, random);
+}
+
+std::optional<ProvedSaveFile> provedSaveFile(const QString& fileName)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(.+)\\.qvsave-((?:old-|was-|none-)?)([A-Za-z0-9]{6})([A-Za-z0-9]{4})$"));
+    const QRegularExpressionMatch m = form.match(fileName);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString word = m.captured(2);
+    if (m.captured(4) != nameCheck(m.captured(1), QLatin1StringView(word.toLatin1()), m.captured(3))) return std::nullopt;
+    const SaveFileKind kind = word.isEmpty()                     ? SaveFileKind::Temporary
+                              : word == QLatin1String("old-")    ? SaveFileKind::OldName
+                              : word == QLatin1String("was-")    ? SaveFileKind::Before
+                                                                 : SaveFileKind::FirstSave;
+    return ProvedSaveFile{m.captured(1), kind};
+}
+
+QString temporaryPathFor(const QString& path) { return saveFilePath(path, SaveFileKind::Temporary); }
 
 // The error number for a temporary file that could not be made beside `path`.
 int createErrorNumber(const QString& path, int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return errPathNotFound;
+    case ENOTDIR:
     case ENOSPC:
-    case EDQUOT: return errDiskFull;
+    case EDQUOT:
     case EACCES:
     case EPERM:
-    case EROFS: return errPermissionDenied;
+    case EROFS:
+    case EIO: return fileErrorNumber(error);
     default: return openErrorNumber(path, true);
     }
 }
 
 // The error number for a path whose links or folders could not be followed.
-int lookupErrorNumber(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return errPermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG: return errPathNotFound;
-    default: return errDiskNotReady;
-    }
-}
+int lookupErrorNumber(int error) { return fileErrorNumber(error); }
 
 // Makes the renames in a folder durable. A failed sync is a failed change:
 // after it the system may have dropped what it could not write, so only the
@@ -459,7 +510,8 @@ void copyProtection(int fd, const SaveTarget& like)
 // Writes `data` as the file `dest` through a temporary file beside it: every
 // byte is written unbuffered and checked, made durable, closed and only then
 // renamed into place, with the protection of `like`.
-int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like, bool syncItsFolder)
+int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like, bool syncItsFolder,
+                     bool settled, bool* mayBeOnDisk)
 {
     // The temporary file goes again however the save ends short of its rename
     // (also when an exception leaves it part-way).
@@ -509,57 +561,116 @@ int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarg
     tmp.fd = -1;
     if (closed != 0 && err == errNone) err = writeErrorNumber();
     if (err != errNone) return err;
-    // The file replaced keeps a second name (a hard link, nothing written)
-    // until the new one's rename is on disk: a save whose folder sync fails
-    // puts it back, and leaves the old file, not a new one a power cut may
-    // take back. Where no link can be made the new file stays, told as failed.
-    QString oldName;
-    if (syncItsFolder && like.exists) {
-        const QString name = temporaryPathFor(dest);
-        const QByteArray from = QFile::encodeName(dest), to = QFile::encodeName(name);
-        if (platform::fileWrites().step(FileStep::Link, name, [&] { return ::link(from.constData(), to.constData()); }) == 0)
-            oldName = name;
+    if (!syncItsFolder) {
+        // The caller syncs the folder once for several such renames.
+        errno = 0;
+        if (renameStep(tmp.path, dest) != 0) return writeErrorNumber();
+        tmp.renamed = true;
+        return errNone;
+    }
+    // The file replaced keeps a second name until the new one's rename is on
+    // disk (a hard link, nothing written; where the file system gives none, a
+    // copy, synced): a save whose folder sync fails puts it back, and leaves
+    // the old file, not a new one a power cut may take back. A save a start
+    // settles (`settled`) has that name on disk before the rename (for a file
+    // it makes, an empty mark): whatever the disk keeps of the save, the next
+    // start finds it, and settles and tells which the file holds.
+    QString before;
+    if (like.exists || settled) {
+        before = saveFilePath(dest, !like.exists ? SaveFileKind::FirstSave : settled ? SaveFileKind::Before
+                                                                                    : SaveFileKind::OldName);
+        if (const int e = keepBefore(dest, before, like); e != errNone) return e;
+        if (settled) {
+            if (const int e = syncFolderOf(dest); e != errNone) {
+                removeOwnFile(before);
+                return e;
+            }
+        }
     }
     errno = 0;
     if (renameStep(tmp.path, dest) != 0) {
         const int failed = writeErrorNumber();
-        if (!oldName.isEmpty()) removeOwnFile(oldName);
+        if (!before.isEmpty() && removeOwnFile(before) && settled) (void)syncFolderOf(dest);
         return failed;
     }
     tmp.renamed = true;
-    if (!syncItsFolder) return errNone;
     if (const int failed = syncFolderOf(dest); failed != errNone) {
-        const bool putBack = oldName.isEmpty() ? !like.exists && removeOwnFile(dest) : renameStep(oldName, dest) == 0;
+        // Put back in the files as the system holds them: the old file under
+        // its name again (a file the save made goes). What the disk holds is
+        // then the old file whatever the syncs give; where even that is
+        // refused, the new file may stand, and the answer says so.
+        const bool putBack = like.exists ? renameStep(before, dest) == 0 : removeOwnFile(dest);
         if (putBack) (void)syncFolderOf(dest); // the save has failed whatever this sync gives
-        else if (!oldName.isEmpty()) removeOwnFile(oldName);
+        if (putBack && !like.exists && settled && removeOwnFile(before)) (void)syncFolderOf(dest);
+        if (!putBack && mayBeOnDisk) *mayBeOnDisk = true;
         return failed;
     }
     // The save is done: the new file is on disk under its name. The second
     // name goes, on disk too where the folder lets it, so no power cut brings
-    // it back beside a brewer's file (a start removes one left in the data).
-    if (!oldName.isEmpty() && removeOwnFile(oldName)) (void)syncFolderOf(dest);
+    // it back beside a brewer's file (a start, or the next save into the
+    // folder, removes one left). So do the leftovers of saves into this folder
+    // that an end of the program or a failure left.
+    if (!before.isEmpty() && removeOwnFile(before)) (void)syncFolderOf(dest);
+    removeLeftoversBeside(dest);
     return errNone;
 }
 
-int keepUnderSecondName(const QString& target, const QByteArray& bytes, const QString& name, const SaveTarget& like)
+// The file `dest` under a second name `name`: a hard link, nothing written,
+// where the file system gives one, else a copy of `bytes` (read from the file
+// when not given), synced (its folder not).
+int linkOrCopy(const QString& dest, const QString& name, const SaveTarget& like, const QByteArray* bytes)
 {
-    const QByteArray from = QFile::encodeName(target);
+    const QByteArray from = QFile::encodeName(dest);
     const QByteArray to = QFile::encodeName(name);
-    // One left by an earlier change that never reached its journal is the program's own.
-    struct stat st{};
-    if (::lstat(to.constData(), &st) == 0 && removeStep(name) != 0) return writeErrorNumber();
     errno = 0;
     if (platform::fileWrites().step(FileStep::Link, name, [&] { return ::link(from.constData(), to.constData()); }) == 0)
         return errNone;
-    // A file system without hard links (or one that refuses them here) gets a copy.
     switch (errno) {
     case EPERM:
     case EXDEV:
     case EMLINK:
     case ENOSYS:
-    case EOPNOTSUPP: return writeReplacement(name, bytes, like, false);
+    case EOPNOTSUPP: {
+        // A file system without hard links (a USB stick's) gets a copy.
+        if (bytes) return writeReplacement(name, *bytes, like, false);
+        QByteArray read;
+        if (const int e = readWholeFile(dest, read); e != errNone) return e;
+        return writeReplacement(name, read, like, false);
+    }
     default: return createErrorNumber(name, errno);
     }
+}
+
+int keepBefore(const QString& dest, const QString& name, const SaveTarget& like)
+{
+    if (like.exists) return linkOrCopy(dest, name, like, nullptr);
+    // A mark of a file not there yet: empty, its name what counts.
+    errno = 0;
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return createErrorNumber(name, errno);
+    ::close(fd);
+    return errNone;
+}
+
+// Removes the leftovers that saves into `dest`'s folder left there: the
+// temporaries and second names whose names prove the program made them,
+// never the marks a start settles a save by.
+void removeLeftoversBeside(const QString& dest)
+{
+    const QDir dir = QFileInfo(dest).absoluteDir();
+    for (const QString& name : dir.entryList({QStringLiteral("*.qvsave-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::optional<ProvedSaveFile> made = provedSaveFile(name);
+        if (made && (made->kind == SaveFileKind::Temporary || made->kind == SaveFileKind::OldName))
+            removeOwnFile(dir.filePath(name));
+    }
+}
+
+int keepUnderSecondName(const QString& target, const QByteArray& bytes, const QString& name, const SaveTarget& like)
+{
+    // One left by an earlier change that never reached its journal is the program's own.
+    struct stat st{};
+    if (::lstat(QFile::encodeName(name).constData(), &st) == 0 && removeStep(name) != 0) return writeErrorNumber();
+    return linkOrCopy(target, name, like, &bytes);
 }
 
 // Where a file really is (its set's new file lies beside it); the path itself
@@ -574,12 +685,19 @@ QString setFileTarget(const QString& path)
 } // namespace fileio
 using namespace fileio;
 
-int saveWholeFile(const QString& path, const QByteArray& data)
+int saveWholeFile(const QString& path, const QByteArray& data, bool* mayBeOnDisk)
 {
     // The file at the end of the links is the one replaced; every link stays.
     SaveTarget target;
     if (const int err = checkSaveTarget(path, target); err != errNone) return err;
-    return writeReplacement(target.path, data, target);
+    return writeReplacement(target.path, data, target, true, false, mayBeOnDisk);
+}
+
+int saveDataFile(const QString& path, const QByteArray& data, bool* mayBeOnDisk)
+{
+    SaveTarget target;
+    if (const int err = checkSaveTarget(path, target); err != errNone) return err;
+    return writeReplacement(target.path, data, target, true, true, mayBeOnDisk);
 }
 
 int copyWholeFile(const QString& from, const QString& to)
@@ -595,6 +713,13 @@ bool entryThere(const QString& path)
 {
     struct stat st{};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool removeEmptyFolder(const QString& folder)
+{
+    if (::rmdir(QFile::encodeName(folder).constData()) != 0) return false;
+    (void)syncFolderOf(QDir::cleanPath(QDir(folder).absolutePath()));
+    return true;
 }
 
 bool makeFolders(const QString& folder, int* error)
@@ -627,6 +752,14 @@ bool makeFolders(const QString& folder, int* error)
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames)
 {
     // A set's "<own name>.qvsave-new" is not one: its journal decides (finishTransaction).
+    const auto own = [&](const QString& name) {
+        static const QRegularExpression set(QStringLiteral("^(.+?)\\.qvsave-(?:new|old)$"));
+        const QRegularExpressionMatch m = set.match(name);
+        return ownNames.contains(m.hasMatch() ? m.captured(1) : name);
+    };
+    if (const std::optional<ProvedSaveFile> made = provedSaveFile(fileName))
+        return (made->kind == SaveFileKind::Temporary || made->kind == SaveFileKind::OldName) && own(made->fileName);
+    // The versions before: six letters or digits, proved by the own name alone.
     static const QRegularExpression tail(QStringLiteral("^(.+?)(\\.qvsave-(?:new|old))?\\.qvsave-[A-Za-z0-9]{6}$"));
     const QRegularExpressionMatch m = tail.match(fileName);
     return m.hasMatch() && ownNames.contains(m.captured(1));
@@ -639,6 +772,61 @@ int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         if (isLeftoverTemporary(name, ownNames) && removeOwnFile(dir.filePath(name))) ++removed;
     return removed;
+}
+
+int removeProvedLeftovers(const QString& folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.qvsave-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::optional<ProvedSaveFile> made = provedSaveFile(name);
+        if (made && (made->kind == SaveFileKind::Temporary || made->kind == SaveFileKind::OldName) &&
+            removeOwnFile(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+QStringList settleDataFileSaves(const QString& folder, const QStringList& ownNames)
+{
+    QStringList told;
+    const QDir dir(folder);
+    bool changed = false;
+    for (const QString& name : dir.entryList({QStringLiteral("*.qvsave-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::optional<ProvedSaveFile> made = provedSaveFile(name);
+        if (!made || !ownNames.contains(made->fileName) ||
+            (made->kind != SaveFileKind::Before && made->kind != SaveFileKind::FirstSave))
+            continue;
+        const QString mark = dir.filePath(name);
+        const QString file = dir.filePath(made->fileName);
+        bool finished = false;
+        if (made->kind == SaveFileKind::FirstSave) {
+            finished = entryThere(file);
+        } else if (!entryThere(file)) {
+            // Only the file as it was is left: it is put back under its name.
+            if (renameStep(mark, file) != 0) continue;
+            changed = true;
+            told << QStringLiteral("The Last Save of %1, Begun Earlier, Was Not Made: It Is as It Was Before It.")
+                        .arg(QDir::toNativeSeparators(file));
+            continue;
+        } else {
+            struct stat a{}, b{};
+            const bool same = ::stat(QFile::encodeName(file).constData(), &a) == 0 &&
+                              ::stat(QFile::encodeName(mark).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+                              a.st_ino == b.st_ino;
+            QByteArray now, before;
+            finished = !same && !(a.st_size == b.st_size && readWholeFile(file, now) == errNone &&
+                                  readWholeFile(mark, before) == errNone && now == before);
+        }
+        if (!removeOwnFile(mark)) continue;
+        changed = true;
+        told << (finished ? QStringLiteral("The Last Save of %1, Begun Earlier, Was Finished: It Is as That Save Made It.")
+                          : QStringLiteral("The Last Save of %1, Begun Earlier, Was Not Made: It Is as It Was Before It."))
+                    .arg(QDir::toNativeSeparators(file));
+    }
+    // Settled on disk, so a power cut does not have them told again.
+    if (changed) (void)syncFolder(folder);
+    return told;
 }
 
 int removeLeftoverTemporariesBeside(const QStringList& paths)

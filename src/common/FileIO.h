@@ -155,26 +155,40 @@ private:
     qsizetype size_ = 0;
 };
 // Replaces a whole file through a temporary file beside it, named
-// "<file>.qvsave-XXXXXX": every byte is written unbuffered and checked, made
-// durable, closed and only then renamed into the file's place, so a failed or
+// "<file>.qvsave-" and ten letters or digits (the last four prove the program
+// made the name): every byte is written unbuffered and checked, made durable,
+// closed and only then renamed into the file's place, so a failed or
 // interrupted save leaves the old file as it was.
 //   A kill at any step leaves the old file whole until the rename, the new
-//   one after (and perhaps a temporary the next start removes); a power cut
-//   before it returns leaves the old file or the new one, whole. It returns
-//   done once the rename is on disk (its folder synced): the new file then
-//   outlives a power cut. A sync that fails (the file's or its folder's) is a
-//   failed save, its error returned: the old file stays, or is put back under
-//   its name from the second name it keeps until then (a file the save made
-//   goes again); on a file system without hard links the new file stays,
-//   still answered failed. A folder that cannot be synced at all (EINVAL,
-//   ENOTSUP) counts as synced. Only the folder's own name in its parent is not
-//   synced here: a folder the program makes for its files is made with
-//   makeFolders. Links are followed to the
-// end of their chain (a relative one from its own folder) and the file there
-// is replaced; every link stays a link. A link to nothing, or a chain that
-// loops, is refused (76); so is a file the user may not write (70). The new
-// file keeps the old one's mode, and its group (and owner) where the user may.
-int saveWholeFile(const QString& path, const QByteArray& data);
+//   one after (and perhaps a temporary or second name that the next save
+//   into that folder, or a start where it looks, removes). A power cut before
+//   it returns leaves the old file or the new one, whole. It returns done
+//   once the rename is on disk (its folder synced): the new file then
+//   outlives a power cut. A sync that fails (the file's or its folder's) is
+//   a failed save, its error returned, also on a disk that stays bad: the
+//   old file stays, or is put back under its name from the second name it
+//   keeps until then (a hard link, or on a file system without them a copy;
+//   a file the save made goes again), and the next start shows the old file.
+//   Only where even putting back is refused (a disk gone read-only) may the
+//   new file stand: *mayBeOnDisk says so, and the caller tells it. A folder
+//   that cannot be synced at all (EINVAL, ENOTSUP) counts as synced. Only
+//   the folder's own name in its parent is not synced here: a folder the
+//   program makes for its files is made with makeFolders.
+// A save that succeeds removes the temporaries and second names earlier
+// saves into its folder left (removeLeftoversBeside). Links are followed to
+// the end of their chain (a relative one from its own folder) and the file
+// there is replaced; every link stays a link. A link to nothing, or a chain
+// that loops, is refused (76); so is a file the user may not write (70). The
+// new file keeps the old one's mode, and its group (and owner) where the user
+// may.
+int saveWholeFile(const QString& path, const QByteArray& data, bool* mayBeOnDisk = nullptr);
+// The same for a data file a start reads: the file as it was (for a file the
+// save makes, a mark that it was not there) stands on disk beside it under a
+// name that proves it ("<file>.qvsave-was-...", "<file>.qvsave-none-...")
+// until the save is on disk, one sync more. Where the save may be on disk
+// (*mayBeOnDisk), whatever the disk keeps, the next start finds that name
+// and settles the save by it, and tells which (settleDataFileSaves).
+int saveDataFile(const QString& path, const QByteArray& data, bool* mayBeOnDisk = nullptr);
 // Copies a file through saveWholeFile (a backup's copy is checked like a save).
 int copyWholeFile(const QString& from, const QString& to);
 
@@ -188,16 +202,33 @@ bool entryThere(const QString& path);
 // so the next try makes and syncs it anew).
 // `error` gets the error number of what failed.
 bool makeFolders(const QString& folder, int* error = nullptr);
+// Removes a folder the program made and left empty (one with anything in it
+// is never touched), on disk too where its parent can be synced; true when
+// it went.
+bool removeEmptyFolder(const QString& folder);
 
 
-// Whether a file name is one of a save's temporary files left behind by an
-// end of the program part-way: "<own name>.qvsave-XXXXXX" or
-// "<own name>.qvsave-new.qvsave-XXXXXX" (six letters or digits), for one of
-// the program's own file names. Nothing without the marker is one: a
-// brewer's "QVRecipe.dat.backup" is never taken for a leftover.
+// Whether a file name is one of a save's temporary files or second names
+// left behind by an end of the program part-way or a failure, for one of the
+// program's own file names: a name that proves itself (saveWholeFile), or
+// one of the versions before, "<own name>.qvsave-XXXXXX" or
+// "<own name>.qvsave-new.qvsave-XXXXXX" (six letters or digits). Nothing
+// without the marker is one: a brewer's "QVRecipe.dat.backup" is never taken
+// for a leftover; nor is a mark a start settles a save by.
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames);
 // Removes those of `folder`; returns how many were removed.
 int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames);
+// Removes from `folder` the temporaries and second names of saves of any
+// file whose names prove the program made them (a backup's, an export's);
+// returns how many were removed.
+int removeProvedLeftovers(const QString& folder);
+// What a start does with the marks saveDataFile leaves in `folder` for the
+// program's own files (`ownNames`): each save is settled by what its file
+// holds (the file it was, where its name is all that is left of the save,
+// is put back; a file other than that is as the save made it) and the mark
+// goes. Returns what is to be told of each: "The Last Save of <file>, Begun
+// Earlier, Was Finished" or "... Was Not Made".
+QStringList settleDataFileSaves(const QString& folder, const QStringList& ownNames);
 // The same beside the real file of each of `paths` that is a link (its saves
 // were made there, under the real file's name); returns how many were removed.
 int removeLeftoverTemporariesBeside(const QStringList& paths);

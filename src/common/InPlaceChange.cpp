@@ -3,9 +3,11 @@
 #include "common/FileIO.h"
 #include "common/FileIODetail.h"
 #include "common/InPlaceJournalFormat.h"
+#include "common/StateReset.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <functional>
@@ -142,44 +144,84 @@ QByteArray encodeJournal(const QList<JournalFile>& files, const QList<JournalPla
     return out + kEndMark;
 }
 
-// What a journal's bytes say: done (its change is over), whole (the files and
-// places to undo), or neither (damage: what could be read is in `files` and
-// `places`).
-enum class Read { Done, Whole, NotWhole };
+// The marks a journal gets over its magic once its records are all written
+// and synced: committed, being put back, over. Each is one write of four
+// bytes at its start, made durable before the change goes on.
+const QByteArray kFinishMagic("QVJF"); // committed: a start finishes it (and tells)
+const QByteArray kUndoMagic("QVJU");   // Cancel after the commit may have stood: a start puts it back (and tells)
+
+// The changes this process answered "may be on disk" (their journals'
+// checksums as begin wrote them): the next change puts such a change back
+// and tells, so the brewer's "not saved" holds and a new recipe saved again
+// is stored once. A fresh process knows none.
+QSet<quint64>& answeredMayBe()
+{
+    static QSet<quint64> set;
+    return set;
+}
+const StateReset answeredMayBeReset{[] { answeredMayBe().clear(); }};
+
+// A journal's bytes as begin wrote them: a mark put back to the magic.
+QByteArray asWritten(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kFinishMagic) || bytes.startsWith(kUndoMagic)) return kLayout.magic + bytes.mid(4);
+    return bytes;
+}
+quint64 journalKey(const QByteArray& written) { return XXH3_64bits(written.constData(), size_t(written.size())); }
+
+// What a journal's bytes say: over (guarding nothing), whole (the files and
+// places to act on: undone, or with its finish mark finished), or neither
+// (damage: what could be read is in `files` and `places`).
+enum class Read { Over, Whole, NotWhole };
 Read readJournal(const QByteArray& bytes, QList<JournalFile>& files, QList<JournalPlace>& places)
 {
-    if (bytes.startsWith(kDoneMagic)) return Read::Done;
-    const JournalLayout* layout = bytes.startsWith(kLayout.magic) ? &kLayout : earlier::inPlaceLayout(bytes);
+    if (bytes.startsWith(kDoneMagic)) return Read::Over;
+    const QByteArray written = asWritten(bytes);
+    const JournalLayout* layout = written.startsWith(kLayout.magic) ? &kLayout : earlier::inPlaceLayout(written);
     if (!layout) return Read::NotWhole;
-    return decodeJournal(bytes, *layout, files, places) ? Read::Whole : Read::NotWhole;
+    return decodeJournal(written, *layout, files, places) ? Read::Whole : Read::NotWhole;
+}
+
+// Writes a mark over the journal's magic and makes it durable. `written`
+// tells whether the mark reached the file (it may be on disk when its sync
+// failed).
+int markJournal(const QString& path, const QByteArray& magic, bool* written = nullptr)
+{
+    RandomAccessFile marked(path, 1);
+    if (const int e = marked.open(false); e != errNone) return e;
+    if (const int e = marked.writeAt(0, magic); e != errNone) return e;
+    if (written) *written = true;
+    return marked.sync();
 }
 
 // The change is over: the journal goes. Where it cannot (a folder that may
 // not be written), it gets the sign that it guards nothing, over its magic.
-// Either is on disk before the change counts as done: a journal a power cut
-// brings back whole would put every file back as it was before the change.
+// Either is on disk before the change counts as over: a journal a power cut
+// brings back whole would act on the files again.
 int removeJournal(const QString& path)
 {
     if (!entryThere(path)) return errNone;
     if (removeOwnFile(path)) return syncFolderOf(path);
-    RandomAccessFile marked(path, 1);
-    if (const int e = marked.open(false); e != errNone) return e;
-    if (const int e = marked.writeAt(0, kDoneMagic); e != errNone) return e;
-    return marked.sync();
+    return markJournal(path, kDoneMagic);
 }
 
 // Whether an open file holds, at each place, its old or its new bytes (a
 // write cut part-way leaves some of each), and a length the change can have
-// left: it is then as the change left it, and undoing gives back what it held.
+// left: it is then as the change left it, and undoing (or finishing) gives
+// back what it held (or what the change meant it to hold). `allNew` tells
+// that it holds the new bytes at every place, at its new length.
 int holdsOldOrNew(RandomAccessFile& f, const JournalFile& jf, const QList<JournalPlace>& places, quint32 index,
-                  bool& ok)
+                  bool& ok, bool& allNew)
 {
     ok = false;
+    allNew = false;
     const qint64 size = f.size();
     if (size < std::min(jf.oldSize, jf.newSize) || size > std::max(jf.oldSize, jf.newSize)) return errNone;
+    bool fresh = size == jf.newSize;
     for (const JournalPlace& p : places) {
         if (p.file != index) continue;
         const qint64 length = std::clamp<qint64>(size - p.offset, 0, p.fresh.size());
+        if (length < p.fresh.size()) fresh = false;
         if (length == 0) continue;
         QByteArray now;
         if (const int e = f.readRecords(int(p.offset) + 1, int(length), now)) return e;
@@ -189,9 +231,11 @@ int holdsOldOrNew(RandomAccessFile& f, const JournalFile& jf, const QList<Journa
             // Beyond the old end only the new byte can stand there.
             const bool wasOld = i < p.old.size() && c == p.old[i];
             if (c != p.fresh[i] && !wasOld) return errNone;
+            if (c != p.fresh[i]) fresh = false;
         }
     }
     ok = true;
+    allNew = fresh;
     return errNone;
 }
 
@@ -253,34 +297,65 @@ int InPlaceChange::begin()
 
 int InPlaceChange::putJournalBack()
 {
-    if (entryThere(journalPath_)) return errNone;
-    return saveWholeFile(journalPath_, journal_);
+    // The journal as begin wrote it, whole and on disk again: after a failed
+    // sync nothing it held since is proved, and a mark it got may stand.
+    if (!entryThere(journalPath_)) return saveWholeFile(journalPath_, journal_);
+    RandomAccessFile f(journalPath_, 1);
+    if (const int e = f.open(false)) return e;
+    if (const int e = f.writeAt(0, journal_)) return e;
+    if (f.size() > journal_.size())
+        if (const int e = f.resize(journal_.size())) return e;
+    return f.sync();
 }
 
 int InPlaceChange::commit()
 {
     // A try after a failed sync makes the whole change again: the system may
     // have dropped the writes it could not make while marking them clean, so
-    // a second sync alone could succeed with nothing on disk. The journal a
-    // failed folder sync may not have removed on disk is put back first.
+    // a second sync alone could succeed with nothing on disk. A finish mark
+    // that may stand is taken back first: the journal again as begin wrote it.
     if (failedOnce_) {
-        if (const int e = putJournalBack()) return e;
+        if (marked_) {
+            if (const int e = putJournalBack()) return e;
+            marked_ = false;
+        }
         for (const Place& p : places_)
             if (const int e = files_[p.file].file->writeAt(p.offset, p.fresh)) return e;
     }
     failedOnce_ = true;
     for (File& f : files_)
         if (const int e = f.file->sync()) return e;
-    if (const int e = removeJournal(journalPath_)) return e;
+    // The finish mark on disk is the commit. Written and not proved (its sync
+    // failed), it may stand all the same: the answer can no longer be "not
+    // done" until it is taken back on disk.
+    bool written = false;
+    const int e = markJournal(journalPath_, kFinishMagic, &written);
+    marked_ = written && e != errNone;
+    if (e != errNone) return e;
     failedOnce_ = false;
+    // Done. The journal goes, on disk too where the folder lets it; one a
+    // power cut brings back, or one that could not go, is finished (and told)
+    // by the next start, or marked over here.
+    if (removeOwnFile(journalPath_)) (void)syncFolderOf(journalPath_);
+    else (void)markJournal(journalPath_, kDoneMagic);
     return errNone;
 }
 
 int InPlaceChange::rollback()
 {
-    // A commit whose journal removal could not be synced may have left no
-    // journal here: the old bytes are written back only under one.
-    if (const int e = putJournalBack()) return e;
+    if (marked_) {
+        // The finish mark stands in the files as the system holds them (its
+        // sync failed: not on disk): the journal says "put back" before
+        // anything is written back. Written, the next start puts it back
+        // whatever its sync gives; where even that write is refused, the
+        // change may be on disk (mayBeOnDisk), and the next start settles it.
+        bool written = false;
+        const int e = markJournal(journalPath_, kUndoMagic, &written);
+        if (written) marked_ = false;
+        else answeredMayBe().insert(journalKey(journal_));
+        if (e != errNone) return e;
+    }
+    if (const int e = putJournalBackIfGone()) return e;
     for (const Place& p : places_)
         if (!p.old.isEmpty())
             if (const int e = files_[p.file].file->writeAt(p.offset, p.old)) return e;
@@ -290,6 +365,13 @@ int InPlaceChange::rollback()
         if (const int e = f.file->sync()) return e;
     }
     return removeJournal(journalPath_);
+}
+
+int InPlaceChange::putJournalBackIfGone()
+{
+    // Only under its journal are the old bytes written back (a hand may have
+    // taken it: the next start could not put back what was written then).
+    return entryThere(journalPath_) ? errNone : saveWholeFile(journalPath_, journal_);
 }
 
 TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinishedBase, const QStringList& fileNames)
@@ -310,7 +392,7 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
     QList<JournalPlace> places;
     const QDir dir = QFileInfo(path).absoluteDir();
     const Read read = readJournal(bytes, files, places);
-    if (read == Read::Done) {
+    if (read == Read::Over) {
         // A change whose journal could not be removed: over, guarding nothing.
         removeOwnFile(path);
         out.found = false;
@@ -343,51 +425,71 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
         return out;
     }
 
-    // Each file is undone only when that gives back exactly what it held
-    // before; one changed since is left as found and told.
+    // A journal marked finished is finished, unless this process answered
+    // its change "may be on disk" (the brewer holds it as not saved): then,
+    // as one marked to be put back or never marked, it is undone. Finished or
+    // undone, a change whose answer a start cannot know (a mark, or every
+    // record written and none committed) is told.
+    const QByteArray written = asWritten(bytes);
+    out.answeredMayBe = answeredMayBe().remove(journalKey(written));
+    const bool finish = bytes.startsWith(kFinishMagic) && !out.answeredMayBe;
+    out.committed = finish;
+    bool allNew = true;
+    // Each file is undone (or finished) only when that gives back exactly
+    // what it held before (or what the change meant it to hold); one changed
+    // since is left as found and told.
     std::vector<std::unique_ptr<RandomAccessFile>> open;
-    QList<bool> undo;
     for (int i = 0; i < files.size(); ++i) {
         const QString file = dir.filePath(files[i].name);
         open.push_back(std::make_unique<RandomAccessFile>(file, 1));
         bool ok = QFileInfo::exists(file);
+        bool fileNew = false;
         if (ok && files[i].newSize >= 0) {
             if (const int e = open.back()->open(false)) return failed(file, e);
-            if (const int e = holdsOldOrNew(*open.back(), files[i], places, quint32(i), ok)) return failed(file, e);
+            if (const int e = holdsOldOrNew(*open.back(), files[i], places, quint32(i), ok, fileNew))
+                return failed(file, e);
         } else if (ok && !files[i].oldHash.isEmpty()) {
             QByteArray content;
             if (const int e = readWholeFile(file, content)) return failed(file, e);
             ok = earlier::undoGivesBackWhatWasHashed(content, files[i], places, quint32(i));
         }
-        undo.append(ok);
+        allNew = allNew && fileNew;
         if (!ok) out.problems.append({file, ChangeProblem::ChangedSince});
         if (ok && !open.back()->isOpen())
             if (const int e = open.back()->open(false)) return failed(file, e);
         if (!ok) open.back()->close();
     }
-    // The journal must be able to leave for Backups before any file is written back.
+    const bool marked = bytes.startsWith(kFinishMagic) || bytes.startsWith(kUndoMagic);
+    out.unconfirmed = marked || out.answeredMayBe || (allNew && !files.isEmpty());
+    // What it wrote is named when it is told.
+    if (out.unconfirmed)
+        for (const JournalPlace& p : places) out.touched.append({dir.filePath(files[int(p.file)].name), p.offset});
+    // The journal must be able to leave for Backups before any file is written.
     if (!out.problems.isEmpty()) {
         QString failedFile;
         if (const int e = kept.open(&failedFile)) return failed(failedFile, e);
     }
     for (const JournalPlace& p : places) {
         RandomAccessFile& f = *open[p.file];
-        if (!f.isOpen() || p.old.isEmpty()) continue;
-        if (const int e = f.writeAt(p.offset, p.old)) return failed(f.path(), e);
+        const QByteArray& bytesThere = finish ? p.fresh : p.old;
+        if (!f.isOpen() || bytesThere.isEmpty()) continue;
+        if (const int e = f.writeAt(p.offset, bytesThere)) return failed(f.path(), e);
     }
     for (int i = 0; i < files.size(); ++i) {
         RandomAccessFile& f = *open[size_t(i)];
         if (!f.isOpen()) continue;
-        if (f.size() > files[i].oldSize)
+        if (!finish && f.size() > files[i].oldSize)
             if (const int e = f.resize(files[i].oldSize)) return failed(f.path(), e);
         if (const int e = f.sync()) return failed(f.path(), e);
     }
     if (out.problems.isEmpty()) {
         if (const int e = removeJournal(path)) return failed(path, e);
+        out.putBack = false;
         return out;
     }
-    // The journal keeps the old bytes of the files left as found: kept, never deleted.
-    out.putBack = true;
+    // The journal keeps the old bytes (and the new) of the files left as found: kept, never deleted.
+    out.putBack = !finish;
+    out.touched.clear();
     for (const JournalPlace& p : places)
         for (const auto& [file, why] : out.problems)
             if (file == dir.filePath(files[int(p.file)].name)) out.touched.append({file, p.offset});

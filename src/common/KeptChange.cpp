@@ -1,5 +1,6 @@
 #include "common/KeptChange.h"
 #include "common/FileIO.h"
+#include "common/ErrorCodes.h"
 #include "common/FileIODetail.h"
 #include "platform/Platform.h"
 
@@ -22,7 +23,7 @@ namespace keeping {
 int changeError(int err)
 {
     if (err == errFileNotFound) return errPathNotFound;
-    if (err == errDeviceIO) return errDiskNotReady;
+    if (err == errDeviceIO) return errDeviceFailing;
     return err;
 }
 
@@ -93,7 +94,8 @@ QByteArray markText(const QString& journalName, const QByteArray& identity)
 QByteArray outcomeText(const TransactionOutcome& o)
 {
     QByteArray text = QByteArray("flags") + (o.putBack ? " putback" : "") + (o.notWhole ? " notwhole" : "") +
-                      (o.keptAsFound ? " keptasfound" : "") + '\n';
+                      (o.keptAsFound ? " keptasfound" : "") + (o.committed ? " finished" : "") +
+                      (o.unconfirmed ? " unconfirmed" : "") + '\n';
     for (const auto& [file, why] : o.problems) text += "problem " + encoded(file) + ' ' + QByteArray::number(int(why)) + '\n';
     for (const auto& [file, side] : o.sides) text += "side " + encoded(file) + ' ' + QByteArray::number(int(side)) + '\n';
     for (const QString& file : o.keptCopiesGone) text += "gone " + encoded(file) + '\n';
@@ -124,6 +126,8 @@ bool readMark(const QString& folder, Mark& m)
             m.outcome.putBack = f.contains("putback");
             m.outcome.notWhole = f.contains("notwhole");
             m.outcome.keptAsFound = f.contains("keptasfound");
+            m.outcome.committed = f.contains("finished");
+            m.outcome.unconfirmed = f.contains("unconfirmed");
         } else if (f[0] == "problem" && f.size() == 3) {
             m.outcome.problems.append({decoded(f[1]), ChangeProblem(f[2].toInt())});
         } else if (f[0] == "side" && f.size() == 3) {
@@ -306,7 +310,18 @@ bool needsNotice(const TransactionOutcome& o)
 {
     // A change a try could not end is told by the try that ends it.
     if (o.error != 0) return false;
-    return o.putBack || o.notWhole || o.keptAsFound || !o.keptCopiesGone.isEmpty();
+    return o.putBack || o.notWhole || o.keptAsFound || o.unconfirmed || !o.keptCopiesGone.isEmpty();
+}
+
+QString mayBeOnDiskText(const QString& what, const QString& file, int err, MayBeSettled before)
+{
+    return QStringLiteral("%1 May Be on Disk All the Same: the Disk Failed Again as Quintavelo Took It Back (%2: %3).\n\n"
+                          "The Next Start of Quintavelo Settles It One Way or the Other and Tells Which%4")
+        .arg(what, QDir::toNativeSeparators(file), platformErrorDescription(err),
+             before == MayBeSettled::ByNextChange
+                 ? QStringLiteral("; Before That, the Next Change of the Same Data Puts It Back and Tells So.")
+             : before == MayBeSettled::ByNextSave ? QStringLiteral(", Unless It Is Saved Again Before.")
+                                                  : QStringLiteral("."));
 }
 
 QString transactionNotice(const QString& what, const TransactionOutcome& o)
@@ -331,6 +346,11 @@ QString transactionNotice(const QString& what, const TransactionOutcome& o)
         }
         return QString();
     };
+    // Settled whole, told because its answer may not have been what the files show.
+    if (o.unconfirmed && o.problems.isEmpty() && !o.notWhole && !o.keptAsFound && !o.putBack &&
+        o.keptCopiesGone.isEmpty())
+        return o.committed ? QStringLiteral("%1, Begun Earlier, Was Found Made but Not Confirmed, and Was Finished.").arg(what)
+                           : QStringLiteral("%1, Begun Earlier, Was Not Made: Its Files Are as They Were Before It.").arg(what);
     QStringList problems, sides, gone;
     for (const auto& [file, why] : o.problems)
         problems << QStringLiteral("    %1: %2").arg(QDir::toNativeSeparators(file), reasonOf(why));

@@ -24,6 +24,11 @@
 // so a power cut may leave it in both (one file under two names: the next
 // start removes the data's name, keptAlready), never in neither. Once the
 // brewer was told, the mark's removal is on disk: a change is told once.
+// A change a start settles whole is told too where its answer may not have
+// been what the files show (`unconfirmed`: one answered "may be on disk", or
+// one the end of the program met right at its commit): which way it went.
+// Such a notice is told once by the start that settled it; a start cut off
+// before it told leaves the data settled and the notice untold.
 // A sync that fails while a change is kept (the folder's name in Backups, the
 // mark, a copy, the journal's move) fails that try as a failed write does:
 // the journal stays in the data for the next try. Two syncs only tidy and are
@@ -73,12 +78,33 @@ struct TransactionOutcome {
     bool keptAsFound = false;
     QList<std::pair<QString, FileSide>> sides; // with notWhole or keptAsFound: the set each file holds
     QStringList keptCopiesGone; // rolled forward, but these copies of the data before it were gone
-    QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found
+    QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found (or, unconfirmed, written)
+    // A change whose answer a start cannot know from the files alone:
+    // settled one way (finished: committed; else put back, or never made)
+    // and told. In place: marked finished or to be put back, every record
+    // written and none committed, or answered "may be on disk" by this
+    // process. A set: its whole journal found with nothing moved yet, or its
+    // new files prepared whole without a journal.
+    bool unconfirmed = false;
+    bool answeredMayBe = false; // this process answered it "may be on disk": put back
+    // The change failed and may be on disk all the same (its commit could not
+    // be proved, nor taken back): told, and settled by the next start.
+    bool mayBeOnDisk = false;
 };
 
 // Whether a start must tell the brewer what it did with a change (never
 // while it is stopped by an error: the try that ends the change tells it).
 bool needsNotice(const TransactionOutcome& outcome);
+
+// What is told when a change that failed may be on disk all the same (its
+// commit was written, and taking it back failed as well): `what` the change,
+// `file` the file the last failure met, `err` its error number. The next
+// start settles it and tells which; before that, an in-place change is put
+// back by the next change of its files, a file saved whole is replaced by
+// its next save.
+enum class MayBeSettled { ByNextChange, ByNextSave, AtNextStart };
+QString mayBeOnDiskText(const QString& what, const QString& file, int err,
+                        MayBeSettled before = MayBeSettled::ByNextChange);
 
 // What is told of a change a start put back, or of a journal it set aside:
 // "A Change Begun Earlier ... Was Put Back ..." with each file and why.
@@ -147,7 +173,7 @@ bool keptAlready(const QString& journal, const QString& base);
 
 // Shared by the two kinds.
 // A file gone while a change was finished is a path no longer there, a read
-// the device failed a drive not ready; never the end of the program.
+// the device failed a failing disk; never the end of the program.
 int changeError(int err);
 // The folder under which a change is kept: `given`, else "Backups" beside the journal's folder.
 QString unfinishedBaseFor(const QString& journal, const QString& given);

@@ -486,6 +486,14 @@ bool Judge::byJournal(Journal j)
     if (!j.puttingBack && out.problems.isEmpty()) {
         // Rolled forward: entries set aside, then each new file over its file.
         if (notWhole && !openKept()) return false;
+        // A whole journal found with nothing moved yet may be one whose save
+        // was answered "may be on disk": what the start does is told.
+        if (!fresh && !notWhole) {
+            bool waiting = true;
+            for (const Item& it : items) waiting = waiting && it.status == Pending;
+            for (const AsideItem& a : asides) waiting = waiting && !a.moved;
+            out.unconfirmed = waiting;
+        }
         // Finishing needs no old copy. A restore's copies are the brewer's
         // data as it was: those gone are told. Those beside the data serve
         // only to put back, and are not.
@@ -850,13 +858,36 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
         }
     }
     // Its new files and copies never counted, unless another journal in the
-    // folder, or another restore's plan, names them.
-    for (const QString& path : paths) {
+    // folder, or another restore's plan, names them. A change prepared whole
+    // (a new file waiting for every file of its plan, or of the set) may be
+    // one whose journal's save was answered "may be on disk": that it was
+    // not made is told.
+    bool prepared = false;
+    for (const Plan& plan : plans) {
+        bool all = agreesWithNewFiles(plan.j, dir);
+        for (const Journal::File& f : plan.j.files)
+            all = all && QFileInfo(newFilePath(setFileTarget(dir.filePath(f.name)))).isFile();
+        prepared = prepared || all;
+    }
+    if (plans.isEmpty()) {
+        // Beside the data: a new file, and the old one's second name where there is an old one.
+        prepared = true;
+        for (const QString& path : paths) {
+            const QString target = setFileTarget(path);
+            prepared = prepared && QFileInfo(newFilePath(target)).isFile() &&
+                       (!entryThere(target) || QFileInfo(oldCopyPath(target)).isFile());
+        }
+    }
+    // A restore's start that finds no plan of its own leaves new files to the
+    // change they are of (the style pair's start, then the start's sweep).
+    for (const QString& path : keptBase.isEmpty() || !plans.isEmpty() ? paths : QStringList()) {
         const QString target = setFileTarget(path);
         for (const QString& made : {newFilePath(target), oldCopyPath(target)})
             if (QFileInfo::exists(made) && !claimedByAJournal(made, dir.absolutePath()) &&
-                !claimedByAPlan(made, keptBase))
+                !claimedByAPlan(made, keptBase)) {
                 removeOwnFile(made);
+                out.unconfirmed = out.unconfirmed || prepared;
+            }
     }
     // The temporaries of a journal that was never written.
     const QFileInfo jf(journalPath);
@@ -923,7 +954,7 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
         for (const QString& file : made) removeOwnFile(file);
     };
     // Each file is durable before the journal; the folders that name them are
-    // synced once each, the journal's own by the journal's save.
+    // synced once each.
     QStringList folders;
     // The old files kept first, then the new ones beside their files.
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -985,23 +1016,28 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
         made << plan;
         folders << kept.absolutePath() << QFileInfo(kept.absolutePath()).absolutePath();
     }
-    // Nothing counts before every copy and new file is on disk with its name.
+    // Nothing counts before every copy and new file is on disk with its name,
+    // the journal's folder's too (not left to the journal's save): a journal
+    // whose save may be on disk or not leaves these on disk, for the next
+    // start to find the change by whichever it finds and tell which.
     folders.removeDuplicates();
     for (const QString& folder : folders) {
-        if (samePath(folder, dir.absolutePath())) continue;
         if (const int err = syncFolder(folder); err != errNone) {
             dropMade();
             return failed(folder, err);
         }
     }
     // The journal is the moment the new set counts.
-    if (const int err = saveWholeFile(journalPath, text); err != errNone) {
-        // A journal whose folder's sync failed is taken back by its save; one
-        // still at its place (that could not be taken back) counts.
-        if (!entryThere(journalPath)) {
-            dropMade();
-            return failed(journalPath, err);
-        }
+    bool mayBeOnDisk = false;
+    if (const int err = saveWholeFile(journalPath, text, &mayBeOnDisk); err != errNone) {
+        // A journal whose folder's sync failed is taken back by its save, and
+        // what the change made goes. One that could not be taken back (a disk
+        // gone read-only) may be on disk or not: the change is left as it
+        // stands, for the next start to settle by the journal or the new
+        // files it finds, and tell which.
+        if (mayBeOnDisk || entryThere(journalPath)) out.mayBeOnDisk = true;
+        else dropMade();
+        return failed(journalPath, err);
     }
     QStringList asideNames;
     for (const QString& path : aside) asideNames << QFileInfo(path).fileName();
@@ -1015,7 +1051,7 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
 }
 
 int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files, QString* failedFile,
-                bool* committed)
+                bool* committed, bool* mayBeOnDisk)
 {
     if (files.isEmpty()) return errNone;
     QStringList paths;
@@ -1032,6 +1068,7 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
     change.files = files;
     const TransactionOutcome out = runTransaction(journalPath, change);
     if (out.committed && !out.putBack && committed) *committed = true;
+    if (mayBeOnDisk) *mayBeOnDisk = out.mayBeOnDisk;
     if (out.error != errNone && failedFile) *failedFile = out.failedFile;
     return out.error;
 }

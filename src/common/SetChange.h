@@ -62,12 +62,18 @@
 // synced with their folder (itself on disk in its parent) before its journal:
 // once the new set stands, they are there.
 //
-// A sync that fails is a failed change, its error returned. Before the
-// journal stands: what the change made goes and the old set stays (a journal
-// whose folder sync failed is taken back by its save). After it: the change
-// counts, its error is told, and the journal stays for the next start to
-// finish (a failed sync of the journal's removal leaves the new set too). A
-// folder that cannot be synced at all (EINVAL, ENOTSUP) counts as synced.
+// A sync that fails is a failed change, its error returned, also on a disk
+// that stays bad. Before the journal stands: what the change made goes and
+// the old set stays (a journal whose folder sync failed is taken back by its
+// save): the next start shows the old set. After it: the change counts, its
+// error is told, and the journal stays for the next start to finish (a
+// failed sync of the journal's removal leaves the new set too). A journal
+// whose folder sync failed and that could not be taken back either (a disk
+// gone read-only) may be on disk or not: the change is answered "may be on
+// disk" (mayBeOnDisk), and left as it stands; the next start finds either
+// the journal (and finishes the change) or the new files prepared whole
+// without it (and removes them), and tells which. A folder that cannot be
+// synced at all (EINVAL, ENOTSUP) counts as synced.
 //
 // The judge (finishTransaction). Every file of the change is looked at in
 // every place the change keeps it: the file, its new file beside it, its old
@@ -136,8 +142,10 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
 // *committed is set when the journal stood (the new set counts) and kept
 // across calls, so one flag serves every try of a save: it is cleared only
 // when a try finds an earlier try's change put back.
+// *mayBeOnDisk is set when the try failed with its journal's save, and the
+// journal could not be taken back: the next start settles it and tells which.
 int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files,
-                QString* failedFile = nullptr, bool* committed = nullptr);
+                QString* failedFile = nullptr, bool* committed = nullptr, bool* mayBeOnDisk = nullptr);
 
 // Removes the new files and old copies of changes ("<file>.qvsave-new",
 // "<file>.qvsave-old" beside each path and its real file) that no journal

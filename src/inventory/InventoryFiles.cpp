@@ -4,6 +4,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
+#include "common/KeptChange.h"
 #include "inventory/Inventory.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
@@ -470,12 +471,14 @@ InvRow decodeInvEntry(int category, QByteArrayView view, int entry, int16_t fall
 
 namespace {
 // One try of a save: the Data folder on disk with its name (made again where
-// an earlier try could not sync it), then the file.
-int saveInDataFolder(const QString& path, const QByteArray& bytes)
+// an earlier try could not sync it), then the file; a list the brewer keeps
+// (`mayBeOnDisk` given) settled by the next start where the disk cannot show
+// which it holds. (An empty list made for a first start is empty either way.)
+int saveInDataFolder(const QString& path, const QByteArray& bytes, bool* mayBeOnDisk = nullptr)
 {
     int err = errNone;
     if (!makeFolders(paths::dataFolder(), &err)) return err;
-    return saveWholeFile(path, bytes);
+    return mayBeOnDisk ? saveDataFile(path, bytes, mayBeOnDisk) : saveWholeFile(path, bytes);
 }
 } // namespace
 
@@ -532,8 +535,20 @@ int saveInventory(int category)
     paths::ensureDataFolders();
     // The numbers the lists hold, not the texts that show them.
     const QByteArray bytes = encodeInventoryFile(category, inventory().rows(category));
-    return runWithRetry([&] { return saveInDataFolder(paths::dataFile(name), bytes); }, name,
-                        QLatin1String(kSavers[category]));
+    // Once a try may have left the new file, only a later try that is done says otherwise.
+    bool mayBeOnDisk = false;
+    const int err = runWithRetry(
+        [&] {
+            const int e = saveInDataFolder(paths::dataFile(name), bytes, &mayBeOnDisk);
+            if (e == errNone) mayBeOnDisk = false;
+            return e;
+        },
+        name, QLatin1String(kSavers[category]));
+    if (err != errNone && mayBeOnDisk)
+        reportWarning({mayBeOnDiskText(QStringLiteral("The Save of ") + name, paths::dataFile(name), err,
+                                       MayBeSettled::ByNextSave),
+                       MsgIcon::Exclamation});
+    return err;
 }
 
 } // namespace qv

@@ -122,6 +122,9 @@ bool restoreInventory(const ShowFolderChooser& showChooser, const std::function<
     else if (r.finishedAtNextStart)
         text = QStringLiteral("The Inventory Database Restore Will Be Finished When Quintavelo Starts Again (%1: %2)")
                    .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
+    else if (r.mayBeOnDisk)
+        text = mayBeOnDiskText(QStringLiteral("The Inventory Database Restore"), r.failedFile, r.error,
+                               MayBeSettled::AtNextStart);
     if (text.isEmpty()) {
         notChanged(fileAndCause(r.failedFile, r.error));
     } else {
@@ -130,14 +133,14 @@ bool restoreInventory(const ShowFolderChooser& showChooser, const std::function<
                         .arg(QDir::toNativeSeparators(r.keptFolder));
         if (!lacked.isEmpty())
             text += QStringLiteral("\n\nThese Were Not in the Backup and Stay As They Were:") + fileLines(lacked);
-        if (r.finishedAtNextStart)
+        if (r.settledAtNextStart())
             text += QStringLiteral("\n\n    Restart Quintavelo to Load the Restored Inventory.  Until Then, Changes "
                                    "to the Inventory Are Not Saved.");
         prompt.message(text, MsgButtons::OK, r.error == errNone ? MsgIcon::None : MsgIcon::Critical, programTitle());
     }
-    if (r.finishedAtNextStart) {
-        // The files are part the backup's and part the inventory's: the lists
-        // are neither, and are not written over them.
+    if (r.settledAtNextStart()) {
+        // The files are part the backup's and part the inventory's (or may
+        // be): the lists are neither, and are not written over them.
         inventoryRestorePending = true;
         return true;
     }

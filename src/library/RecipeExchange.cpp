@@ -10,6 +10,7 @@
 #include "recipe/Recipes.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -718,7 +719,8 @@ int exportRecipe(const RecipeData& recipe, QIODevice& out)
 
 bool exportRecipeToFile(const RecipeData& recipe, const QString& path)
 {
-    return saveUserFile(path, toCp1252(exchangeText(recipe)), QString::fromLatin1(kExportFileName),
+    // A failure names the file, as every save of a file the brewer named does.
+    return saveUserFile(path, toCp1252(exchangeText(recipe)), QDir::toNativeSeparators(path),
                         QString::fromLatin1(kExportProcName)) == errNone;
 }
 

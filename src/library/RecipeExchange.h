@@ -17,8 +17,7 @@ namespace qv::exchange {
 inline constexpr char kRecipeFileExtension[] = ".qvr";
 // What the user is told of a text without the exchange header (program title).
 inline constexpr char kNotRecognizedMessage[] = "Not a Recognized Quintavelo Recipe File";
-// Where write failures are reported.
-inline constexpr char kExportFileName[] = "export file";
+// Where write failures are reported (naming the file written).
 inline constexpr char kExportProcName[] = "RecipeList!exportRecipe";
 
 // ---- writing -------------------------------------------------------------

@@ -127,10 +127,27 @@ QString recipeChangeNotice(const TransactionOutcome& out)
         return text + QStringLiteral("\n\nIts Journal and a Copy of the Recipe Files as Found Were Moved to %1.")
                           .arg(where);
     }
+    const QString recipeLines = recipes.join(QLatin1Char('\n'));
+    if (out.problems.isEmpty()) {
+        // Settled whole, told because its answer may not have been what the files now show.
+        QString text = out.answeredMayBe
+                           ? QStringLiteral("The Last Change to the Recipes, Which May Have Been on Disk All the Same, "
+                                            "Was Put Back: the Recipes It Wrote Are as They Were Before It")
+                       : out.committed
+                           ? QStringLiteral("The Last Change to the Recipes, Begun Earlier, Was Found Made but Not "
+                                            "Confirmed, and Was Finished: the Recipes It Wrote Are as It Made Them")
+                           : QStringLiteral("The Last Change to the Recipes, Begun Earlier, Was Found Written but Not "
+                                            "Confirmed, and Was Put Back: the Recipes It Wrote Are as They Were "
+                                            "Before It");
+        return recipes.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(":\n\n") + recipeLines;
+    }
     QString text =
-        QStringLiteral("The Last Change to the Recipes, Begun Earlier, Could Not Be Finished, So Every Recipe File "
-                       "It Had Written Was Put Back as It Was Before It Began, Except These, Which Were Changed "
-                       "After It Began and Were Left as Found:\n\n%1")
+        (out.committed
+             ? QStringLiteral("The Last Change to the Recipes, Begun Earlier, Was Finished, Except in These Recipe "
+                              "Files, Which Were Changed After It Began and Were Left as Found:\n\n%1")
+             : QStringLiteral("The Last Change to the Recipes, Begun Earlier, Could Not Be Finished, So Every Recipe "
+                              "File It Had Written Was Put Back as It Was Before It Began, Except These, Which Were "
+                              "Changed After It Began and Were Left as Found:\n\n%1"))
             .arg(files.join(QLatin1Char('\n')));
     if (!recipes.isEmpty())
         text += QStringLiteral("\n\nThe Change Was Writing the Records of:\n\n%1").arg(recipes.join(QLatin1Char('\n')));
@@ -143,12 +160,7 @@ int recoverRecipeFiles(QString* notice)
         undoInPlaceChange(recipeJournalPath(), paths::backupsFolder(),
                           {QString::fromLatin1(kRecipeFileName), QString::fromLatin1(kRecipeItemFileName),
                            QString::fromLatin1(kCommentFileName)});
-    // At a start the change is told from the mark it left, with the start's
-    // other notices; in the middle of the work, among its reports, at once.
-    if (!notice && !out.keptAt.isEmpty() && needsNotice(out)) {
-        reportWarning({recipeChangeNotice(out), MsgIcon::Exclamation});
-        forgetUntold(out.keptAt);
-    }
+    tellSettledChange(out, notice, recipeChangeNotice);
     return out.error;
 }
 

@@ -48,12 +48,12 @@ struct Operation {
     bool run(const QString& fileName, const std::function<int()>& statement)
     {
         // A read the device fails during a save or a delete stops it before
-        // (or, through the journal, without) any change: told as a drive not
-        // ready (retry or cancel), never as the end of the program.
+        // (or, through the journal, without) any change: told as a failing
+        // disk (retry or cancel), never as the end of the program.
         const bool changes = proc == kProcSave || proc == kProcDelete;
         const auto checked = [&] {
             const int e = statement();
-            return changes && e == errDeviceIO ? int(errDiskNotReady) : e;
+            return changes && e == errDeviceIO ? int(errDeviceFailing) : e;
         };
         const int e = proc.isEmpty() ? statement() : runWithRetry(checked, fileName, proc);
         if (e != 0) error = e;
@@ -375,8 +375,10 @@ const QString kJournalFile = QString::fromLatin1(kRecipeJournalFileName);
 // Makes the writes as one change: all of them, or (after a failure the user
 // did not retry past, or the end of the process) none. Each write is reported
 // and retried as the operation says. True once the change is on disk: the
-// commit syncs the files, then removes the journal and syncs its folder.
-bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
+// commit syncs the files, then marks the journal finished and syncs it. A
+// change given up whose finish mark could not be taken back may be on disk
+// all the same: that is told (`what` names it), and the next start settles it.
+bool applyWrites(Operation& op, const QList<PendingWrite>& writes, const QString& what)
 {
     RecipeJournal journal;
     QSet<QString> files;
@@ -396,7 +398,8 @@ bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
         }
     }
     if (!op.run(kJournalFile, [&] { return journal.commit(); })) {
-        journal.rollback();
+        if (const int e = journal.rollback(); e != errNone && journal.mayBeOnDisk())
+            reportWarning({mayBeOnDiskText(what, recipeJournalPath(), e), MsgIcon::Exclamation});
         return false;
     }
     return true;
@@ -980,7 +983,7 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     if (lostRecipesUntold(recipes.recordCount(), heldSlots)) tellLostRecipes(recipes.recordCount(), kProcSave);
     const bool itemIndexCurrent = itemIndex_.matches(items.path());
     const bool commentIndexCurrent = commentIndex_.matches(comments.path());
-    if (!applyWrites(op, writes)) {
+    if (!applyWrites(op, writes, QStringLiteral("The Save of the Recipe \"%1\"").arg(trimBlanks(recipe.recipe.recipeName)))) {
         itemIndex_.invalidate();
         commentIndex_.invalidate();
         return fail();
@@ -1037,7 +1040,11 @@ bool RecipeStore::deleteRecipe(int slot)
     }
     const bool itemIndexCurrent = itemIndex_.matches(items.path());
     const bool commentIndexCurrent = commentIndex_.matches(comments.path());
-    const bool done = applyWrites(op, writes);
+    RecipeRecord deleted;
+    const QString name = decodeRecipeRecord(rec, deleted) ? trimBlanks(deleted.recipeName) : QString();
+    const bool done = applyWrites(op, writes,
+                                  name.isEmpty() ? QStringLiteral("The Deletion of the Recipe in Slot %1").arg(slot)
+                                                 : QStringLiteral("The Deletion of the Recipe \"%1\"").arg(name));
     noteChange(itemIndex_, done && itemIndexCurrent, slot, itemPlan);
     noteChange(commentIndex_, done && commentIndexCurrent, slot, commentPlan);
     if (!done) return false;

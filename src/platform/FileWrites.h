@@ -10,8 +10,8 @@
 
 namespace qv {
 
-// The kinds of step besides writing bytes.
-enum class FileStep { Rename, Sync, Remove, Link };
+// The kinds of step besides writing bytes (Cut: a file cut to a length).
+enum class FileStep { Rename, Sync, Remove, Link, Cut };
 
 class FileWrites {
 public:

@@ -102,8 +102,8 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 
 const QStringList& pendingJournalNames()
 {
-    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVStyle.jnl"),
-                                   QString::fromLatin1(kInventoryRestoreJournalFileName)};
+    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVBatchLog.jnl"),
+                                   QStringLiteral("QVStyle.jnl"), QString::fromLatin1(kInventoryRestoreJournalFileName)};
     return names;
 }
 
@@ -177,6 +177,12 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
     const bool committed = out.committed && !out.putBack;
     const QString failedFile = out.failedFile;
     const int err = out.error != errNone ? out.error : out.putBack ? errFileAlreadyExists : errNone;
+    if (err != errNone && out.mayBeOnDisk) {
+        // Left as it stands, its copies of the data too: the next start settles it.
+        r.mayBeOnDisk = true;
+        r.keptFolder = set.keptFolder;
+        return fail(failedFile, err);
+    }
     if (err != errNone && !committed) {
         // Nothing changed: the folder made for the old data goes again (it
         // holds nothing once the copies in it are removed).

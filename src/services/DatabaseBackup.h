@@ -47,10 +47,13 @@ struct FileSetCopy {
 //   Each copy is a whole-file save, on disk when it is made: a kill or a power
 //   cut leaves each file of the folder whole, old or copied, and every copy
 //   once it has answered. A copy whose sync (its own or its folder's) failed
-//   is a failed copy: not on disk, told with the rest, so a backup never says
-//   it completed when a power cut could take a copy back. (A backup's folder
-//   is made with makeFolders, so it is not lost with them; one whose parent
-//   could not be synced is not made.)
+//   is a failed copy, also on a disk that stays bad: told with the rest, so a
+//   backup never says it completed when a power cut could take a copy back.
+//   What a copy cut off leaves beside the files (its temporary, the second
+//   name of the file it replaced) is removed by the next save into that
+//   folder or the next start, never a file of the brewer's. (A backup's
+//   folder is made with makeFolders, so it is not lost with them; one whose
+//   parent could not be synced is not made.)
 FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, const QString& toFolder);
 
 // The journal of a full restore, in the data folder: it names the backup's
@@ -62,9 +65,9 @@ inline constexpr char kRestoreJournalFileName[] = "QVRestore.jnl";
 inline constexpr char kInventoryRestoreJournalFileName[] = "QVInvRestore.jnl";
 
 // Files of the data folder that belong to the data as it stands and would act
-// on a restored set: the undo journal of the recipe files, the journal of the
-// style pair and that of an inventory restore. A full restore moves them aside
-// with the data files the backup does not hold.
+// on a restored set: the journals of the recipe files and of the batch logs,
+// the journal of the style pair and that of an inventory restore. A full
+// restore moves them aside with the data files the backup does not hold.
 const QStringList& pendingJournalNames();
 
 // What one kind of restore replaces, and how.
@@ -87,11 +90,17 @@ struct DataSetRestore {
     // The new set stands committed but not yet in place (a move failed): the
     // next start puts it in place. The restore counts as made.
     bool finishedAtNextStart = false;
+    // The restore failed as its journal was saved, and that could not be
+    // taken back: it may be on disk or not. The next start settles it one way
+    // and tells which.
+    bool mayBeOnDisk = false;
     QStringList restored;  // the backup's files, now the data files
     QString keptFolder;    // where the data as it was is kept (empty: nothing was there)
     QStringList kept;      // every data file kept there, in the set's order
     QStringList keptAside; // of those, the ones the backup does not hold, moved there whole
-    bool changed() const { return error == 0 || finishedAtNextStart; }
+    // The next start finishes or settles it: the data must not be written meanwhile.
+    bool settledAtNextStart() const { return finishedAtNextStart || mayBeOnDisk; }
+    bool changed() const { return error == 0 || settledAtNextStart(); }
 };
 
 // Makes the data folder hold the data as the backup in `backupFolder` holds
@@ -110,7 +119,9 @@ struct DataSetRestore {
 //   backup holds it, whole, and the latter once the restore has answered
 //   done, with the data as it was in its "Set aside by restore" folder (that
 //   folder and each copy in it on disk before the journal); see
-//   common/SetChange.h.
+//   common/SetChange.h. Answered not done, the next start shows the data as
+//   it was, also on a disk that stays bad; answered "may be on disk"
+//   (mayBeOnDisk), the next start settles it one way and tells which.
 DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
                               const RestoreSet& set = fullRestoreSet());
 

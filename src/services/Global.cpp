@@ -136,7 +136,9 @@ int runWithRetryOnFiles(const std::function<int(QString& failedFile)>& statement
         const int err = statement(failedFile);
         if (err == 0) return 0;
         const ReportAnswer a = logError(err, 0, failedFile, procName);
-        if (err > 32000) return err; // continue after the statement
+        // A code of the program's own continues after the statement, but
+        // those that tell a file failure by its cause, retried as the rest.
+        if (err > 32000 && !isOwnFileErrorCode(err)) return err;
         // A refusal whose box offers no Cancel (a permission, a folder where a
         // file belongs, two names of one file) is not mended by running the
         // statement again: it is told once.
@@ -154,6 +156,8 @@ int survivableWriteError(int err)
     switch (err) {
     case errDiskFull:
     case errPermissionDenied:
+    case errReadOnlyDisk:
+    case errDeviceFailing:
     case errDiskNotReady:
     case errPathNotFound: return err;
     case errPathFileAccess: return errPermissionDenied; // a folder, or a file we may not replace
@@ -163,7 +167,7 @@ int survivableWriteError(int err)
 
 // Writing again helps a full disk (once the user made room) and a device
 // that was busy or not ready; not a file or folder we may not write.
-bool retryCanHelp(int err) { return err == errDiskFull || err == errDiskNotReady; }
+bool retryCanHelp(int err) { return err == errDiskFull || err == errDiskNotReady || err == errDeviceFailing; }
 } // namespace
 
 bool userFileFailureTold(int err) { return retryCanHelp(err); }
@@ -171,16 +175,43 @@ bool userFileFailureTold(int err) { return retryCanHelp(err); }
 int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
                  WriteFailureTold told)
 {
+    // A try whose new file could not be taken back may have left it: only a
+    // later try that is done says otherwise, and a save given up says so.
+    bool mayBeOnDisk = false;
+    const auto gaveUp = [&](int reported) {
+        if (mayBeOnDisk)
+            reportWarning({QStringLiteral("%1 May Have Been Written All the Same: the Disk Failed Again as Quintavelo "
+                                          "Took It Back (%2).  Look at It Before You Rely on It.")
+                               .arg(QDir::toNativeSeparators(path), errorDescription(reported)),
+                           MsgIcon::Exclamation});
+        return reported;
+    };
     for (int attempt = 0;; ++attempt) {
-        const int err = saveWholeFile(path, bytes);
+        bool mayBe = false;
+        const int err = saveWholeFile(path, bytes, &mayBe);
         if (err == errNone) return errNone;
+        mayBeOnDisk = mayBeOnDisk || mayBe;
         const int reported = survivableWriteError(err);
         if (!retryCanHelp(reported)) {
             if (told == WriteFailureTold::ByReporter) logError(reported, 0, reportedName, procName);
-            return reported;
+            return gaveUp(reported);
         }
         if (logError(reported, 0, reportedName, procName) == ReportAnswer::Cancel || attempt >= kMaxRetries)
-            return reported;
+            return gaveUp(reported);
+    }
+}
+
+void tellSettledChange(const TransactionOutcome& out, QString* notice,
+                       const std::function<QString(const TransactionOutcome&)>& text)
+{
+    if (!out.keptAt.isEmpty()) {
+        if (!notice && needsNotice(out)) {
+            reportWarning({text(out), MsgIcon::Exclamation});
+            forgetUntold(out.keptAt);
+        }
+    } else if (out.error == errNone && out.unconfirmed) {
+        if (notice) *notice = text(out);
+        else if (out.answeredMayBe) reportWarning({text(out), MsgIcon::Exclamation});
     }
 }
 

@@ -2,6 +2,7 @@
 // The program's shared module: the one error reporter and its log, the
 // program's own error codes, and the small helpers every window uses.
 #include "common/ErrorCodes.h"
+#include "common/KeptChange.h"
 #include "common/StateReset.h"
 
 #include <QDateTime>
@@ -83,13 +84,24 @@ struct DataFileDamage {
 // the folder of the copy (empty when none could be made).
 QString reportDamage(const DataFileDamage& damage);
 
+// What a store tells of a change of its files it settled before working on
+// them (undoInPlaceChange's outcome): one kept under Backups is told from
+// the mark it left at a start (untoldChanges), at once otherwise; one
+// settled whole whose answer may not have been what the files show goes to
+// *notice at a start, and in the middle of the work is told at once only
+// when this process answered it "may be on disk" (any other was told as it
+// failed). `text` makes the notice.
+void tellSettledChange(const TransactionOutcome& outcome, QString* notice,
+                       const std::function<QString(const TransactionOutcome&)>& text);
+
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
 inline const StateReset errorLogReset{resetErrorLog};
 
 // "Report, then continue or retry": runs a file statement that returns an error
 // number (0 = done). On failure the error is reported; a code of the program's
-// own (above 32000) continues after the statement, any other code runs the
+// own (above 32000, but those telling a file failure by its cause)
+// continues after the statement, any other code runs the
 // statement again. Retries stop after maxRetries or when the report is answered
 // with Cancel, and the last error number is returned. A code whose box offers
 // only OK (a refused permission or path) is told once and not retried.
@@ -109,15 +121,17 @@ enum class WriteFailureTold {
 
 // Saves a file the brewer named (an export, a report written to a file, a web
 // page, a text file) through saveWholeFile: every such file is written here.
-// A full disk, or a device that is busy or not ready, is reported under
-// `reportedName` and `procName` and written again on OK (given up on Cancel,
-// or after kMaxRetries). Any other failure (a file or folder that may not be
-// written, a folder that is not there) is not retried: it is told once, as
-// `told` says. Returns 0 or the error number.
+// A full disk, or a device that is failing, busy or not ready, is reported
+// under `reportedName` and `procName` and written again on OK (given up on
+// Cancel, or after kMaxRetries). Any other failure (a file or folder that may
+// not be written, a read-only disk, a folder that is not there) is not
+// retried: it is told once, as `told` says. A save given up whose new file
+// could not be taken back (the disk refused even that) is told as one that
+// may have been written all the same. Returns 0 or the error number.
 int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
                  WriteFailureTold told = WriteFailureTold::ByReporter);
 // Whether a failure saveUserFile handed back was told already, whatever
-// `told` said: a full disk or a device not ready is told with OK and Cancel,
+// `told` said: a full disk or a device failing or not ready is told with OK and Cancel,
 // and the brewer gave up (or the retries ran out). A caller that tells
 // failures in its own words tells only the others.
 bool userFileFailureTold(int err);

@@ -8,9 +8,11 @@
 #include "services/DatabaseBackup.h"
 #include "inventory/InventoryBackup.h"
 #include "library/RecipeJournal.h"
+#include "batchlog/BatchLog.h"
 #include "styles/BeerStyles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 
 namespace qv {
@@ -38,7 +40,7 @@ QStringList ownDataFileNames()
     return {QStringLiteral("QVBatchLog.dat"),  QStringLiteral("QVCategory.dat"),  QStringLiteral("QVComment.dat"),
             QStringLiteral("QVInvHops.dat"),   QStringLiteral("QVInvMalt.dat"),   QStringLiteral("QVInvOther.dat"),
             QStringLiteral("QVInvSupplies.dat"), QStringLiteral("QVInvYeast.dat"), QStringLiteral("QVRItems.dat"),
-            QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVStyle.dat"),
+            QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVBatchLog.jnl"), QStringLiteral("QVStyle.dat"),
             QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVRestore.jnl"),   QStringLiteral("QVInvRestore.jnl"),
             QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
 }
@@ -49,6 +51,7 @@ namespace {
 QString untoldNotice(const UntoldChange& c)
 {
     if (c.journalName == QLatin1String(kRecipeJournalFileName)) return recipeChangeNotice(c.outcome);
+    if (c.journalName == QLatin1String(kBatchLogJournalFileName)) return batchLogChangeNotice(c.outcome);
     if (c.journalName == QLatin1String(kStyleJournalFileName)) return BeerStyles::styleChangeNotice(c.outcome);
     RestoreRecovery r;
     r.outcome = c.outcome;
@@ -98,9 +101,16 @@ StartRecovery removeLeftoverSaveFiles()
     if (styleErr != errNone) return stop(styleErr, failedFile, "the Last Save of the Beer Styles");
     QString recipeNotice;
     const int recipeErr = recoverRecipeFiles(&recipeNotice);
+    if (!recipeNotice.isEmpty()) r.notices << recipeNotice;
     if (const int err = recipeErr; err != errNone)
         return stop(err, paths::dataFile(QString::fromLatin1(kRecipeJournalFileName)),
                     "Undoing a Recipe Change That Was Cut Off");
+    QString batchLogNotice;
+    const int batchLogErr = recoverBatchLogFile(&batchLogNotice);
+    if (!batchLogNotice.isEmpty()) r.notices << batchLogNotice;
+    if (batchLogErr != errNone)
+        return stop(batchLogErr, paths::dataFile(QString::fromLatin1(kBatchLogJournalFileName)),
+                    "Undoing a Batch Log Change That Was Cut Off");
     tellUntold(r);
 
     // No journal is left: the new files and temporaries of saves that never
@@ -109,8 +119,24 @@ StartRecovery removeLeftoverSaveFiles()
     // A data file kept as a link was saved beside the file it names.
     QStringList linked;
     for (const QString& name : own) linked << paths::dataFile(name) << QDir(paths::dataRoot()).filePath(name);
+    // A data file's save the disk may have kept or not is settled by what
+    // its file holds beside the file as it was, and told.
+    r.notices << settleDataFileSaves(paths::dataFolder(), own) << settleDataFileSaves(paths::dataRoot(), own);
     r.removed = removeUnclaimedNewFiles(linked) + removeLeftoverTemporaries(paths::dataRoot(), own) +
                 removeLeftoverTemporaries(paths::dataFolder(), own) + removeLeftoverTemporariesBeside(linked);
+    // Outside the data, the leftovers of the program's saves where it keeps
+    // copies of it: each backup folder under Backups, and under the folder
+    // the brewer backs up to (an export's are removed by the next save into
+    // its folder).
+    QStringList folders;
+    for (const QString& base : {paths::backupsFolder(), backupPath()}) {
+        if (base.isEmpty() || !QFileInfo(base).isDir()) continue;
+        folders << base;
+        for (const QString& sub : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            folders << QDir(base).filePath(sub);
+    }
+    folders.removeDuplicates();
+    for (const QString& folder : folders) r.removed += removeProvedLeftovers(folder);
     return r;
 }
 
@@ -123,7 +149,7 @@ QString unfinishedSaveText(const StartRecovery& r)
 {
     return QStringLiteral("Quintavelo Could Not Finish %1:\n\n    %2 (%3)\n\n"
                           "Your Data Was Not Opened, and Nothing Is Lost.  Choose Retry Once the File Can Be Written "
-                          "(a File or Folder Made Read-Only, a Full Disk, a Drive Not Ready), or Cancel to Close "
+                          "(a File or Folder Made Read-Only, a Read-Only or Full Disk, a Drive Not Ready or Failing), or Cancel to Close "
                           "Quintavelo.")
         .arg(r.what, QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
 }

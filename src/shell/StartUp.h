@@ -34,14 +34,17 @@ struct StartRecovery {
 // Finishes what saves cut short by an end of the program left, in the order
 // their journals depend on one another: a restore that its journal committed
 // (a full one, then one of the inventory alone), then a save of the style
-// pair, then a change of the recipe files. Only when all of them are done are
-// the leftovers of saves that never reached their journal removed from the
-// data root and Data (only those of the program's own files). A journal that
-// cannot be finished for a cause the brewer can clear (a full disk, a
-// read-only file or folder, a drive not ready) stops it there: nothing after
-// it runs, and the data is not opened until Retry. Anything else (a journal
-// not whole, a kept copy gone) is finished, put back or kept under Backups,
-// told, and the data opens.
+// pair, then a change of the recipe files, then one of the batch logs. Only
+// when all of them are done are the leftovers of saves that never reached
+// their journal removed from the data root and Data (only those of the
+// program's own files). A journal that cannot be finished for a cause the
+// brewer can clear (a full disk, a read-only file, folder or disk, a drive
+// not ready or failing) stops it there: nothing after it runs, and the data
+// is not opened until Retry. Anything else (a journal not whole, a kept copy
+// gone) is finished, put back or kept under Backups, told, and the data
+// opens. A change whose answer may not have been what the files show (one
+// told "may be on disk", or one cut off right at its commit) is settled one
+// way and told which.
 StartRecovery removeLeftoverSaveFiles();
 // Once the notices were shown: the changes they tell of are told.
 void forgetToldChanges(const StartRecovery& r);

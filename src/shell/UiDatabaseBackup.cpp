@@ -67,7 +67,8 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
     const QString base = backupPath();
     if (!isFolder(base)) makeFolders(base);
     const QString dated = inFolder(base, platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    if (!isFolder(dated)) makeFolders(dated);
+    // Made here, it is this backup's: one called off leaves no empty folder of its own behind.
+    const bool madeDated = !isFolder(dated) && makeFolders(dated);
 
     const QString chosen = showChooser({0, QStringLiteral("Backup All Quintavelo Databases"), dated});
     if (chosen.isEmpty()) return;
@@ -90,8 +91,9 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
     }
 
     // Work typed but not yet saved is asked about first: a backup holds what the files hold.
-    programEnd::settleBeforeDataCopy(programEnd::DataCopy::Backup, [chosen](bool settled) {
+    programEnd::settleBeforeDataCopy(programEnd::DataCopy::Backup, [chosen, dated, madeDated](bool settled) {
         if (settled) return copyAllData(chosen);
+        if (madeDated && isSameFolder(chosen, dated)) removeEmptyFolder(dated);
         // The program's end meanwhile tells nothing of its own.
         if (!programEnd::underWay())
             platform::prompt().message(QStringLiteral("Quintavelo Database Backup Canceled"), MsgButtons::OK,
@@ -181,6 +183,8 @@ bool replaceAllData(const QString& chosen)
     else if (r.finishedAtNextStart)
         text = QStringLiteral("The Full Database Restore Will Be Finished When Quintavelo Starts Again (%1: %2)")
                    .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
+    else if (r.mayBeOnDisk)
+        text = mayBeOnDiskText(QStringLiteral("The Full Database Restore"), r.failedFile, r.error, MayBeSettled::AtNextStart);
     else
         text = notChanged(r.failedFile, r.error);
     if (!r.kept.isEmpty())

@@ -330,11 +330,16 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
 
 namespace {
 
-// Reads a whole file, creating it empty when missing.
+// Reads a whole file, creating it empty when missing (its folder too: one
+// that cannot be made is told by its cause, not as a path not found).
 int readOrCreate(const QString& path, QByteArray& out)
 {
     out.clear();
-    if (!QFile::exists(path)) return saveWholeFile(path, QByteArray());
+    if (!QFile::exists(path)) {
+        int err = errNone;
+        if (!makeFolders(QFileInfo(path).absolutePath(), &err)) return err;
+        return saveWholeFile(path, QByteArray());
+    }
     return readWholeFile(path, out);
 }
 
@@ -492,7 +497,7 @@ QByteArray styleFileBytes(const StyleDatabase& d)
     return out;
 }
 
-int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile, bool* committed)
+int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile, bool* committed, bool* mayBeOnDisk)
 {
     renumberCategories(d);
     // The links moved with the renumbering: the list's category texts stay
@@ -502,7 +507,7 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
     return saveFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
                        {{dir.filePath(QString::fromLatin1(kCategoryFileName)), categoryFileBytes(d)},
                         {dir.filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d)}},
-                       failedFile, committed);
+                       failedFile, committed, mayBeOnDisk);
 }
 
 QString styleChangeNotice(const TransactionOutcome& outcome)
@@ -535,7 +540,7 @@ StyleSaveTry trySaveStyleChange(const StyleDatabase& changed, bool& committed)
     StyleSaveTry t;
     StyleDatabase written = changed;
     const bool earlier = committed;
-    t.error = writeStyleFiles(written, paths::dataFolder(), &t.failedFile, &committed);
+    t.error = writeStyleFiles(written, paths::dataFolder(), &t.failedFile, &committed, &t.mayBeOnDisk);
     // A save whose journal stands counts, though a step after it failed: the
     // files hold the change, or the next start puts it there.
     if (t.error == errNone || (committed && !earlier)) db = std::move(written);
@@ -549,7 +554,14 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
     const QDir to(dataFolder);
     const QString cat = QString::fromLatin1(kCategoryFileName);
     const QString sty = QString::fromLatin1(kStyleFileName);
-    if (!to.exists() && !makeFolders(dataFolder)) return false;
+    // A data folder that cannot be made (a read-only disk, one whose syncs
+    // fail) is told by its cause, naming it: never later as a file not found.
+    int made = errNone;
+    if (!to.exists() && !makeFolders(dataFolder, &made)) {
+        if (error) *error = made;
+        if (failedFile) *failedFile = dataFolder;
+        return false;
+    }
     recoverStyleFiles(dataFolder);
     // Both files there and both empty: what a first start that could not
     // write them leaves; they hold nothing of the user's.

@@ -176,6 +176,9 @@ int saveStyleDatabaseReported(const QString& procName);
 struct StyleSaveTry {
     int error = 0;      // 0, or the error number of this try
     QString failedFile; // the file it failed on
+    // The try failed as the pair's journal was saved, and may be on disk all
+    // the same: the next start settles it and tells which.
+    bool mayBeOnDisk = false;
 };
 StyleSaveTry trySaveStyleChange(const StyleDatabase& changed, bool& committed);
 
@@ -232,7 +235,7 @@ void renumberCategories(StyleDatabase& d);
 // and by the build's initial-database tool). Returns 0 or the error number;
 // *committed tells that the pair's journal stands (see saveFileSet).
 int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile = nullptr,
-                    bool* committed = nullptr);
+                    bool* committed = nullptr, bool* mayBeOnDisk = nullptr);
 
 // What a load met, for the reports of LoadBeerStyles.
 struct LoadReport {

@@ -505,8 +505,9 @@ TEST_F(TransactionTest, AnInPlaceJournalIsDoneOnlyByItsOwnSignNeverByBeingEmpty)
                 ASSERT_EQ(a.writeAt(0, "NEW"), 0);
             }
             if (c.then == Then::CommittedButNotRemoved) {
-                // The sync of A, then the removal of the journal, refused once.
-                qv::testing::failStepOnce(1);
+                // The sync of A, the finish mark and its sync, then the
+                // removal of the journal, refused once: marked over instead.
+                qv::testing::failStepOnce(3);
                 EXPECT_EQ(change.commit(), 0);
                 qv::testing::failStepOnce(-1);
                 ASSERT_TRUE(QFileInfo::exists(jnl));

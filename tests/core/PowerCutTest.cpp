@@ -37,6 +37,10 @@ namespace {
 // Files by their path under the data root, and their bytes.
 using Files = QMap<QString, QByteArray>;
 
+// Set by a kind whose change answers "may be on disk" through a value rather
+// than through the error sink's words.
+bool answeredMayBe = false;
+
 Files filesUnder(const QString& root, const QString& folder, const QStringList& patterns = {})
 {
     Files out;
@@ -100,6 +104,12 @@ struct Kind {
     bool tells = false;
     // What a change answered done may leave besides the new data, whole.
     Whole doneLeaves = nullptr;
+    // A start settles a change answered "may be on disk", and tells which;
+    // false: the change tells no more than that (a file saved whole where no
+    // start looks).
+    bool startSettles = true;
+    // On a file system without hard links (a USB stick's).
+    bool noHardLinks = false;
 };
 
 class PowerCutTest : public coretest::CoreTest {
@@ -141,6 +151,7 @@ protected:
     void bothSides(const Kind& kind, PowerCut& disk, Files& old, Files& fresh)
     {
         disk.refuse(FileStep::Remove, kind.refusedRemoval);
+        disk.refuseHardLinks(kind.noHardLinks);
         if (!kind.keeps) start();
         old = kind.state();
         disk.rewind();
@@ -191,8 +202,10 @@ protected:
                         << shown() << "the old:\n"
                         << described(old);
                 }
-                // The old data or the new has nothing to tell.
-                EXPECT_TRUE(r.notices.isEmpty()) << told.toStdString();
+                // The old data or the new has nothing to tell, but which of
+                // them a start settled a change found unconfirmed on.
+                const bool isNew = now == fresh || (kind.doneLeaves && kind.doneLeaves(now, old, fresh));
+                EXPECT_TRUE(toldWhatItSettled(r.notices, isNew, done, bool(kind.doneLeaves))) << told.toStdString();
             }
             if (!ended) break;
         }
@@ -258,6 +271,110 @@ protected:
                             << "answered not done, but not what the start shows\n" << shown();
                 }
                 if (!failed) break;
+            }
+        }
+    }
+
+    // Whether a start's notices are none, or one that says which way it
+    // settled a change it found unconfirmed, and that way is the one the data
+    // shows: finished, the new data (`isNew`); put back, not the new. A
+    // change answered done is never told put back, unless it left a change
+    // of its own after it (`secondary`: a deleted recipe's batch logs freed).
+    static bool toldWhatItSettled(const QStringList& notices, bool isNew, bool answeredDone, bool secondary = false)
+    {
+        if (notices.isEmpty()) return true;
+        if (notices.size() != 1) return false;
+        const QString& n = notices.first();
+        const bool finished = n.contains(QLatin1String("Was Finished"));
+        const bool putBack = n.contains(QLatin1String("Was Put Back")) || n.contains(QLatin1String("Was Not Made"));
+        if (finished == putBack) return false;
+        if (secondary) return true;
+        return finished ? isNew : !isNew && !answeredDone;
+    }
+
+    // The kind on a disk that stays bad: from each sync it makes in turn
+    // (counted as the change makes them, file and folder syncs alike), every
+    // sync fails with each of EIO, ENOSPC, EROFS and EDQUOT, the writes since
+    // a file's last sync dropped by the system or still read as written, and
+    // with every write and step after the first failure refused too (a file
+    // system gone read-only) or not. Then the disk is mended and a start
+    // runs, on the files as the system holds them, or after a power cut. The
+    // answer must be what that start shows: done, the new data; not done, the
+    // old (or what the kind counts as whole); "may be on disk", either, and
+    // the start tells which.
+    void failFromSync(const Kind& kind)
+    {
+        if (kind.keeps) return;
+        lay(kind.before);
+        PowerCut disk(root());
+        Files old, fresh;
+        bothSides(kind, disk, old, fresh);
+        if (::testing::Test::HasFatalFailure()) return;
+        const struct {
+            int error;
+            bool drops;
+        } errors[] = {{EIO, true}, {EIO, false}, {ENOSPC, true}, {EROFS, true}, {EDQUOT, false}};
+        for (const auto& [error, drops] : errors) {
+            for (const bool refusesAll : {false, true}) {
+                for (int sync = 0;; ++sync) {
+                    bool failed = true;
+                    for (const bool cut : {false, true}) {
+                        SCOPED_TRACE(std::string(kind.name) + ", every sync from " + std::to_string(sync) +
+                                     " failing (" + std::strerror(error) + (drops ? ", its writes dropped" : "") +
+                                     (refusesAll ? ", every write and step after it refused" : "") + "), then " +
+                                     (cut ? "the power cut and a start" : "a start"));
+                        disk.rewind();
+                        resetAllState();
+                        sink.reports.clear();
+                        sink.warnings.clear();
+                        sink.told.clear();
+                        answeredMayBe = false;
+                        disk.failSyncsFrom(sync, error, drops, refusesAll);
+                        const bool done = kind.change();
+                        failed = disk.failed();
+                        if (!failed) {
+                            EXPECT_TRUE(done);
+                            break;
+                        }
+                        const bool mayBe =
+                            answeredMayBe || sink.told.join(QLatin1Char('\n')).contains(QLatin1String("May Be on Disk"));
+                        if (!done && kind.tells) {
+                            EXPECT_FALSE(sink.reports.isEmpty()) << "not done, and not told";
+                        }
+                        // (A deleted recipe's batch logs are freed after it is
+                        // answered deleted: that change may be on disk on its own.)
+                        EXPECT_FALSE(done && mayBe && !kind.doneLeaves) << sink.told.join(QLatin1Char('\n')).toStdString();
+                        disk.heal();
+                        if (cut) disk.cut();
+                        const StartRecovery r = start();
+                        EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+                        const Files now = kind.state();
+                        const QString told = r.notices.join(QLatin1Char('\n'));
+                        const auto shown = [&] {
+                            return "found:\n" + described(now) + "the old:\n" + described(old) + "the new:\n" +
+                                   described(fresh) + "told:\n" + sink.told.join(QLatin1Char('\n')).toStdString() +
+                                   "\nthe start told:\n" + told.toStdString();
+                        };
+                        // The new data, or what a change finished may leave besides it.
+                        const bool isNew = now == fresh || (kind.doneLeaves && kind.doneLeaves(now, old, fresh));
+                        if (done) {
+                            EXPECT_TRUE(isNew) << "answered done, but not what the start shows\n" << shown();
+                        } else if (mayBe) {
+                            EXPECT_TRUE(isNew || (kind.whole ? kind.whole(now, old, fresh) : now == old))
+                                << "answered \"may be on disk\", but neither the old data nor the new\n"
+                                << shown();
+                            if (kind.startSettles) {
+                                EXPECT_EQ(r.notices.size(), 1) << "answered \"may be on disk\", and the start told nothing\n"
+                                                               << shown();
+                            }
+                        } else {
+                            EXPECT_TRUE(kind.whole ? kind.whole(now, old, fresh) : now == old)
+                                << "answered not done, but not what the start shows\n" << shown();
+                        }
+                        EXPECT_TRUE(toldWhatItSettled(r.notices, isNew, done, bool(kind.doneLeaves))) << shown();
+                    }
+                    if (!failed) break;
+                }
             }
         }
     }
@@ -509,37 +626,54 @@ TEST_F(PowerCutTest, ABatchLogAnsweredSavedOrDeletedStaysSo)
 
 std::vector<Kind> PowerCutTest::fileKinds()
 {
+    const auto stylePair = [] {
+        bool committed = false;
+        return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
+                           {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
+                            {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}},
+                           nullptr, &committed, &answeredMayBe) == 0 ||
+               committed;
+    };
     const Files pair{{QStringLiteral("Data/QVCategory.dat"), "old categories"},
                      {QStringLiteral("Data/QVStyle.dat"), "old styles"},
                      {QStringLiteral("Data/QVInvHops.dat"), "old hops"}};
     return {
         {.name = "a file saved whole", .before = pair,
-         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops") == 0; }},
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; },
+         .startSettles = false},
         {.name = "a file saved whole for the first time", .before = pair,
-         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt") == 0; }},
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt", &answeredMayBe) == 0; },
+         .startSettles = false},
+        // A data file a start reads: one the disk may hold either way is settled by the next start.
+        {.name = "a data file saved", .before = pair,
+         .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; }},
+        {.name = "a data file saved for the first time", .before = pair,
+         .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvMalt.dat")), "new malt", &answeredMayBe) == 0; }},
+        // Where no hard link can be made the file as it was is kept as a copy.
+        {.name = "a file saved whole, no hard links", .before = pair,
+         .change = [] { return saveWholeFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; },
+         .startSettles = false, .noHardLinks = true},
+        {.name = "a data file saved, no hard links", .before = pair,
+         .change = [] { return saveDataFile(paths::dataFile(QStringLiteral("QVInvHops.dat")), "new hops", &answeredMayBe) == 0; },
+         .noHardLinks = true},
+        {.name = "an inventory list saved again, no hard links", .before = pair,
+         .change = [] { return saveInventory(0) == 0; }, .tells = true, .noHardLinks = true},
         {.name = "an inventory list saved on a first start (no Data folder yet)",
          .before = {}, .change = [] { return saveInventory(0) == 0; }, .tells = true},
         {.name = "an inventory list saved again", .before = pair, .change = [] { return saveInventory(0) == 0; },
          .tells = true},
         // Once its journal stands the pair counts (the next start finishes it).
-        {.name = "the style pair", .before = pair,
-         .change =
-             [] {
-                 bool committed = false;
-                 return saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")),
-                                    {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
-                                     {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}},
-                                    nullptr, &committed) == 0 ||
-                        committed;
-             }},
+        {.name = "the style pair", .before = pair, .change = stylePair},
+        {.name = "the style pair, no hard links", .before = pair, .change = stylePair, .noHardLinks = true},
         // A folder made for the brewer's files, and a file saved in it.
         {.name = "a folder made", .before = pair,
          .change =
              [] {
                  const QString folder = QDir(paths::dataRoot()).filePath(QStringLiteral("Backups/Made/Here"));
-                 return makeFolders(folder) && saveWholeFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat")), "hops") == 0;
+                 return makeFolders(folder) &&
+                        saveWholeFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat")), "hops", &answeredMayBe) == 0;
              },
-         .state = [] { return filesUnder(paths::dataRoot(), QStringLiteral("Backups")); }},
+         .state = [] { return filesUnder(paths::dataRoot(), QStringLiteral("Backups")); }, .startSettles = false},
     };
 }
 
@@ -594,17 +728,19 @@ std::vector<Kind> PowerCutTest::restoreKinds()
         {.name = "Restore All", .before = full,
          .change =
              [backup] {
-                 return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
-                                       paths::backupsFolder())
-                     .changed();
+                 const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                                         paths::backupsFolder());
+                 answeredMayBe = r.mayBeOnDisk;
+                 return r.changed() && !r.mayBeOnDisk;
              },
          .state = restored(databaseFileNames())},
         {.name = "the inventory restore", .before = full,
          .change =
              [backup] {
-                 return restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
-                                       paths::backupsFolder(), inventoryRestoreSet())
-                     .changed();
+                 const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup), paths::dataFolder(),
+                                                         paths::backupsFolder(), inventoryRestoreSet());
+                 answeredMayBe = r.mayBeOnDisk;
+                 return r.changed() && !r.mayBeOnDisk;
              },
          .state = restored(inventoryFileNames())},
         // A batch log is written in place and syncs its file alone: the
@@ -616,7 +752,8 @@ std::vector<Kind> PowerCutTest::restoreKinds()
                  // One the next start finishes ends the program first, as the window does.
                  const DataSetRestore r = restoreDataSet(QDir(paths::dataRoot()).filePath(backup),
                                                          paths::dataFolder(), paths::backupsFolder());
-                 if (r.error != 0) return r.changed();
+                 answeredMayBe = r.mayBeOnDisk;
+                 if (r.error != 0) return r.changed() && !r.mayBeOnDisk;
                  BatchLogRec log;
                  log.recipeId = 1;
                  log.batchNumber = 7;
@@ -656,6 +793,170 @@ TEST_F(PowerCutTest, ASyncThatFailsIsAChangeNotDoneAndTheAnswerIsWhatTheNextStar
 {
     for (const std::vector<Kind>& kinds : {recipeKinds(), batchLogKinds(), fileKinds(), restoreKinds()})
         for (const Kind& kind : kinds) failEachSync(kind);
+}
+
+TEST_F(PowerCutTest, OnADiskThatStaysBadTheAnswerIsWhatTheNextStartShowsAndAMayBeIsSettledAndTold)
+{
+    for (const std::vector<Kind>& kinds : {recipeKinds(), batchLogKinds(), fileKinds(), restoreKinds()})
+        for (const Kind& kind : kinds) failFromSync(kind);
+}
+
+// ---- a change that may be on disk, saved again ------------------------------------------
+
+// A new recipe whose finish mark could not be taken back is told as one that
+// may be on disk; saved again by this program (the disk mended), it is put
+// back first and told, and stored once, never twice.
+TEST_F(PowerCutTest, ANewRecipeThatMayBeOnDiskIsStoredOnceWhenSavedAgain)
+{
+    const Files library = made({{QStringLiteral("Data/"), {}}}, [] {
+        RecipeStore store;
+        storeNew(store, QStringLiteral("Before"), 2, QStringLiteral("before note"));
+    });
+    const auto named = [](const QString& name) {
+        RecipeStore store;
+        int count = 0;
+        for (int slot = 1; slot <= 8; ++slot) {
+            RecipeData r;
+            if (store.loadRecipe(slot, r) == LoadOutcome::Loaded && r.recipe.recipeName.trimmed() == name) ++count;
+        }
+        return count;
+    };
+    bool seen = false;
+    for (int sync = 0; sync < 20 && !seen; ++sync) {
+        lay(library);
+        PowerCut disk(root());
+        resetAllState();
+        sink.told.clear();
+        RecipeData r;
+        RecipeStore::initNewRecipe(r);
+        r.recipe.recipeName = QStringLiteral("New");
+        RecipeStore store;
+        r.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        disk.failSyncsFrom(sync, EROFS, true, true);
+        if (store.saveRecipe(r, SaveKind::FirstSave).saved) break;
+        if (!sink.told.join(QLatin1Char('\n')).contains(QLatin1String("May Be on Disk"))) continue;
+        seen = true;
+        disk.heal();
+        sink.told.clear();
+        ASSERT_TRUE(store.saveRecipe(r, SaveKind::FirstSave).saved);
+        EXPECT_TRUE(sink.told.join(QLatin1Char('\n')).contains(QLatin1String("Was Put Back")))
+            << sink.told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(named(QStringLiteral("New")), 1);
+        EXPECT_EQ(named(QStringLiteral("Before")), 1);
+    }
+    EXPECT_TRUE(seen) << "no sync of a new recipe left it \"may be on disk\"";
+}
+
+// ---- the words of a failure -------------------------------------------------------------
+
+// A failure is told by its cause, in the reporter's words where it has them:
+// a read-only disk as read-only and a failing device as failing, naming the
+// file; a full disk (or quota) as full; never a read-only disk as a refused
+// permission.
+TEST_F(PowerCutTest, AFailureIsToldByItsCause)
+{
+    const Files pair{{QStringLiteral("Data/QVInvMalt.dat"), "old malt"}};
+    const struct {
+        int error;
+        const char* told;
+    } causes[] = {
+        {EIO, "The Disk Holding QVInvMalt.dat Is Failing (an Input/Output Error)"},
+        {EROFS, "The Disk Holding QVInvMalt.dat Is Read-Only: Nothing Can Be Written to It"},
+        {ENOSPC, "The Disk is Full"},
+        {EDQUOT, "The Disk is Full"},
+    };
+    for (const auto& c : causes) {
+        SCOPED_TRACE(std::strerror(c.error));
+        lay(pair);
+        PowerCut disk(root());
+        resetAllState();
+        sink.told.clear();
+        disk.failSyncsFrom(0, c.error, true, true);
+        EXPECT_NE(saveInventory(0), 0);
+        ASSERT_FALSE(sink.told.isEmpty());
+        EXPECT_EQ(sink.told.first().toStdString(), c.told);
+        for (const QString& text : sink.told) EXPECT_FALSE(text.contains(QLatin1String("Permission"))) << text.toStdString();
+    }
+}
+
+// ---- what a save leaves outside the data -------------------------------------------------
+
+// An export over last time's file, and a backup into a folder that holds an
+// earlier one, ended at every step (the second name of the file replaced
+// included), with the power cut then or not, and with hard links or without:
+// the next save into that folder, or the next start, leaves nothing of the
+// program's beside the brewer's files, and never touches a file it did not
+// make, however its name looks.
+TEST_F(PowerCutTest, WhatASaveOutsideTheDataLeavesIsRemovedByTheNextSaveThereOrTheNextStart)
+{
+    const QString exports = QStringLiteral("Exports");
+    const QString backup = QStringLiteral("Backups/2024-05-01");
+    // The brewer's own files, some named much as the program's are.
+    const Files brewers{{QStringLiteral("Exports/amber.qvr.backup"), "mine 1"},
+                        {QStringLiteral("Exports/amber.qvr.qvsave-old-abcdef1234"), "mine 2"},
+                        {QStringLiteral("Exports/amber.qvr.qvsave-AbCdEf"), "mine 3"},
+                        {QStringLiteral("Exports/notes.qvsave-was-Qq12Zz9876"), "mine 4"},
+                        {QStringLiteral("Backups/2024-05-01/readme.txt"), "mine 5"},
+                        {QStringLiteral("Backups/2024-05-01/QVRecipe.dat.qvsave-Zz9Yy8Xx77"), "mine 6"}};
+    Files before = brewers;
+    before[QStringLiteral("Exports/amber.qvr")] = "last time's export";
+    for (const QString& name : {QStringLiteral("QVRecipe.dat"), QStringLiteral("QVStyle.dat"), QStringLiteral("QVInvHops.dat")}) {
+        before[QStringLiteral("Data/") + name] = "data " + name.toLatin1();
+        before[backup + QLatin1Char('/') + name] = "earlier backup";
+    }
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        std::function<void()> then;
+        QString folder;
+    } cases[] = {
+        {"an export over last time's file, then the next export into its folder",
+         [&] { (void)saveWholeFile(QDir(root()).filePath(exports + QStringLiteral("/amber.qvr")), "this export"); },
+         [&] { ASSERT_EQ(saveWholeFile(QDir(root()).filePath(exports + QStringLiteral("/pale.qvr")), "pale"), 0); },
+         exports},
+        {"a backup into a folder holding an earlier one, then a start",
+         [&] { (void)copyFileSet(databaseFileNames(), paths::dataFolder(), QDir(root()).filePath(backup)); },
+         [&] { EXPECT_EQ(start().error, 0); }, backup},
+    };
+    // Whatever the program may leave there: only files of these names.
+    const auto programs = [](const QString& name) {
+        return !name.contains(QLatin1String(".qvsave-")) && !name.endsWith(QLatin1String(".backup"));
+    };
+    for (const auto& c : cases) {
+        for (const bool noLinks : {false, true}) {
+            for (const bool cut : {false, true}) {
+                for (int step = 0;; ++step) {
+                    SCOPED_TRACE(std::string(c.what) + (noLinks ? ", no hard links" : "") + ", ended after " +
+                                 std::to_string(step) + " steps" + (cut ? " and the power cut" : ""));
+                    lay(before);
+                    resetAllState();
+                    bool ended = false;
+                    {
+                        PowerCut disk(root());
+                        disk.refuseHardLinks(noLinks);
+                        disk.endAt(step);
+                        try {
+                            c.save();
+                        } catch (const qv::testing::SimulatedCrash&) {
+                            ended = true;
+                        }
+                        if (cut) disk.cut();
+                    }
+                    resetAllState();
+                    c.then();
+                    const Files now = filesUnder(root(), c.folder);
+                    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                        const QString name = QFileInfo(it.key()).fileName();
+                        if (brewers.contains(it.key())) EXPECT_EQ(it.value(), brewers.value(it.key())) << name.toStdString();
+                        else EXPECT_TRUE(programs(name)) << "left behind: " << name.toStdString();
+                    }
+                    for (auto it = brewers.cbegin(); it != brewers.cend(); ++it)
+                        if (it.key().startsWith(c.folder)) EXPECT_TRUE(now.contains(it.key())) << it.key().toStdString();
+                    if (!ended) break;
+                }
+            }
+        }
+    }
 }
 
 // ---- a start's own keeping of a change ----------------------------------------------------

@@ -282,7 +282,9 @@ TEST_F(RecipeLibraryTest, ImportOutcomesAreToldThroughTheSinkInOrder)
         // The store's own report of the failed save comes after it.
         {"boil.qvr", Fault::DiskFull, ImportOutcome::NotStored, {partly, QStringLiteral("The Disk is Full")}},
         // Stored only once its names are on disk: a data folder that cannot be synced is a failed save.
-        {"porter.qvr", Fault::FolderSyncsFail, ImportOutcome::NotStored, {QStringLiteral("Disk Drive is Not Ready")}},
+        // A failing disk is told as failing, naming the file.
+        {"porter.qvr", Fault::FolderSyncsFail, ImportOutcome::NotStored,
+         {QStringLiteral("The Disk Holding QVRecipe.jnl Is Failing (an Input/Output Error)")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " fault " + std::to_string(int(c.fault)));

@@ -3,6 +3,7 @@
 // and a restore ended or failing at any step leaving the next start the old
 // inventory or the backup's, whole.
 #include "common/AppPaths.h"
+#include "common/ErrorCodes.h"
 #include "common/FileIO.h"
 #include "inventory/InventoryBackup.h"
 #include "inventory/InventoryFixture.h"
@@ -25,6 +26,13 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
+
+// What a start tells of a restore it found committed, with nothing moved
+// yet, and of one prepared whole whose journal is not there.
+const QString finishedNotice = QStringLiteral(
+    "The Restore of Your Inventory from a Backup, Begun Earlier, Was Found Made but Not Confirmed, and Was Finished.");
+const QString notMadeNotice = QStringLiteral(
+    "The Restore of Your Inventory from a Backup, Begun Earlier, Was Not Made: Its Files Are as They Were Before It.");
 
 using Files = QMap<QString, QByteArray>;
 
@@ -314,9 +322,15 @@ TEST_F(InventoryRestoreTest, ARestoreEndedOrFailingAtAnyStepLeavesTheOldInventor
                 // The next start.
                 const StartRecovery start = removeLeftoverSaveFiles();
                 EXPECT_EQ(start.error, 0) << start.failedFile.toStdString();
-                EXPECT_TRUE(start.notices.isEmpty());
                 startAgain();
                 const Files now = filesIn(paths::dataFolder());
+                // Nothing to tell, but a restore the end met right at its
+                // journal: found committed with nothing moved yet, told
+                // finished; prepared whole without it, told not made.
+                EXPECT_TRUE(start.notices.isEmpty() ||
+                            (start.notices == QStringList{finishedNotice} && now == newSet) ||
+                            (start.notices == QStringList{notMadeNotice} && now == oldSet))
+                    << start.notices.join(u'|').toStdString();
                 EXPECT_EQ(shown(), held(now));
                 expectOldOrRestoredWhole(now, oldSet, newSet, oldOf(saved));
             });
@@ -357,7 +371,8 @@ TEST_F(InventoryRestoreTest, AFileKeptAsALinkIsReplacedWhereItEndsAlsoByTheNextS
 
     const StartRecovery start = removeLeftoverSaveFiles();
     EXPECT_EQ(start.error, 0);
-    EXPECT_TRUE(start.notices.isEmpty());
+    // Cut off right after its journal: finished, and told so.
+    EXPECT_EQ(start.notices, QStringList{finishedNotice});
     EXPECT_TRUE(QFileInfo(dataPath(malt)).isSymLink());
     EXPECT_EQ(filesIn(elsewhere), (Files{{malt, saved[malt]}}));
     EXPECT_EQ(filesIn(keptFolder()), (Files{{malt, oldSet[malt]}}));
@@ -374,7 +389,7 @@ TEST_F(InventoryRestoreTest, AStartFinishesAnInventoryRestoreOrSaysWhyNot)
 
     qv::testing::failStepOnce(0);
     StartRecovery start = removeLeftoverSaveFiles();
-    EXPECT_EQ(start.error, errDiskNotReady);
+    EXPECT_EQ(start.error, errDeviceFailing);
     EXPECT_TRUE(unfinishedSaveText(start).startsWith(
         QStringLiteral("Quintavelo Could Not Finish the Restore of Your Inventory from a Backup:\n\n    ") +
         paths::dataFolder()))
@@ -384,7 +399,7 @@ TEST_F(InventoryRestoreTest, AStartFinishesAnInventoryRestoreOrSaysWhyNot)
 
     start = removeLeftoverSaveFiles();
     EXPECT_EQ(start.error, 0);
-    EXPECT_TRUE(start.notices.isEmpty());
+    EXPECT_EQ(start.notices, QStringList{finishedNotice});
     EXPECT_EQ(filesIn(paths::dataFolder()), restored(saved));
     ASSERT_EQ(keptFolders(), QStringList{QFileInfo(keptFolder()).fileName()});
     EXPECT_EQ(filesIn(keptFolder()), oldOf(saved));

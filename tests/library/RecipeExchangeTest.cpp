@@ -325,7 +325,8 @@ TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
     const QString missing = path(QStringLiteral("nowhere/amber.qvr"));
     EXPECT_FALSE(ex::exportRecipeToFile(current, missing));
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Path export file Not Found"));
+    // The file is named, not "export file".
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Path %1 Not Found").arg(missing));
     EXPECT_FALSE(QFile::exists(missing));
 
     // A folder where the file should be: one "Permission Denied" report, no retry.
@@ -334,7 +335,7 @@ TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
     QDir().mkpath(folder);
     EXPECT_FALSE(ex::exportRecipeToFile(current, folder));
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Permission Denied on File export file"));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Permission Denied on File %1").arg(folder));
 
     // A full disk: reported with OK/Cancel and written again after OK; the old
     // file stays as it was while writing fails.
@@ -361,7 +362,7 @@ TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
     // Every report went to the error log as survivable.
     const QByteArray log = readFile(paths::errorLogPath());
     EXPECT_TRUE(log.contains("In Function RecipeList!exportRecipe"));
-    EXPECT_TRUE(log.contains("Affecting File: export file"));
+    EXPECT_TRUE(log.contains("Affecting File: " + QFile::encodeName(target)));
     EXPECT_FALSE(log.contains("Terminating"));
 }
 

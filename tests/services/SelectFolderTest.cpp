@@ -197,7 +197,8 @@ TEST_F(SelectFolderTest, ANewFolderWhoseNameCouldNotBeSyncedIsNotMadeAndIsTold)
         button(dlg, "MakeFolder")->trigger();
         qv::testing::failStepOnce(-1);
         ASSERT_EQ(prompt.shown.size(), 1);
-        EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Disk Drive is Not Ready"));
+        // Told by its cause, naming the folder.
+        EXPECT_EQ(prompt.shown[0].text, QStringLiteral("The Disk Holding Backups of today Is Failing (an Input/Output Error)"));
         const bool made = answer == MsgAnswer::OK;
         EXPECT_EQ(QFileInfo(QDir(root).filePath(name)).isDir(), made);
         EXPECT_EQ(subfolderNames(dlg).contains(name), made);

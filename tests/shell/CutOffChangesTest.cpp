@@ -228,8 +228,10 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                 qv::testing::crashAfterSteps(-1);
 
                 const bool journalStands = QFileInfo::exists(paths::dataFile(change.journal));
+                // An in-place journal marked finished has committed its change.
+                const bool marked = change.inPlace && journalStands && readFile(paths::dataFile(change.journal)).startsWith("QVJF");
                 const bool newCounts = change.inPlace
-                                           ? !journalStands && dataFilesIn(paths::dataFolder()) == change.newSet
+                                           ? marked || (!journalStands && dataFilesIn(paths::dataFolder()) == change.newSet)
                                            : journalStands || dataFilesIn(paths::dataFolder()) == change.newSet;
                 const bool newFilesLeft = !newFilesIn(paths::dataFolder()).isEmpty();
                 bool expectPutBack = false;
@@ -253,7 +255,7 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                     writeFile(paths::dataFile(change.first), "edited");
                     // An in-place journal ended before its bytes were written guards
                     // nothing: no record had changed yet, and the edit simply stands.
-                    expectPutBack = journalStands &&
+                    expectPutBack = journalStands && !marked &&
                                     (!change.inPlace || QFileInfo(paths::dataFile(change.journal)).size() > 0);
                     break;
                 case Before::NewFilesDeleted:
@@ -294,7 +296,16 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                     FileSet expected = newCounts ? change.newSet : change.old;
                     if (before.what == Before::Edited) expected[change.first] = "edited";
                     EXPECT_EQ(now, expected);
-                    EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(QLatin1Char('\n')).toStdString();
+                    // Nothing to tell, but a change the end met right at its
+                    // commit (whole and not committed, or committed with
+                    // nothing moved yet): told as the start settled it.
+                    const auto settledAsShown = [&](const QString& told) {
+                        return newCounts ? told.contains(QLatin1String("Was Finished"))
+                                         : told.contains(QLatin1String("Was Not Made")) ||
+                                               told.contains(QLatin1String("Was Put Back"));
+                    };
+                    EXPECT_TRUE(r.notices.isEmpty() || (r.notices.size() == 1 && settledAsShown(r.notices.first())))
+                        << r.notices.join(QLatin1Char('\n')).toStdString();
                 }
                 // Nothing is written outside the data root in use.
                 if (before.what == Before::Moved) {
@@ -443,7 +454,13 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                     // dropped as never committed: whole either way.
                     EXPECT_TRUE(now == change.newSet || now == change.old);
                     EXPECT_LE(r.notices.size(), 1);
-                    EXPECT_EQ(kept.size(), r.notices.size());
+                    // Kept and told, or, prepared whole right before its
+                    // journal, told not made (nothing kept: nothing of it stays).
+                    const bool notMade = r.notices.size() == 1 && r.notices.first().contains(QLatin1String("Was Not Made"));
+                    EXPECT_EQ(kept.size(), notMade ? 0 : r.notices.size());
+                    if (notMade) {
+                        EXPECT_EQ(now, change.old);
+                    }
                     continue;
                 }
                 if (row.copiesDeleted) {
@@ -453,7 +470,10 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                     EXPECT_EQ(now, change.newSet);
                     EXPECT_TRUE(kept.isEmpty());
                     if (change.backup.isEmpty()) {
-                        EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(QLatin1Char('\n')).toStdString();
+                        // (Found with nothing moved yet: told finished.)
+                        EXPECT_TRUE(r.notices.isEmpty() ||
+                                    (r.notices.size() == 1 && r.notices.first().contains(QLatin1String("Was Finished"))))
+                            << r.notices.join(QLatin1Char('\n')).toStdString();
                     } else {
                         ASSERT_EQ(r.notices.size(), 1);
                         EXPECT_TRUE(r.notices.first().contains(QLatin1String("Are Gone"))) << r.notices.first().toStdString();

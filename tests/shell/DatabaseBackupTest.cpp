@@ -419,9 +419,18 @@ TEST_F(DatabaseBackupTest, ARestoreEndedOrFailingAtAnyStepLeavesTheOldDataOrTheB
                 // The next start.
                 const StartRecovery start = removeLeftoverSaveFiles();
                 EXPECT_EQ(start.error, 0) << start.failedFile.toStdString();
-                EXPECT_TRUE(start.notices.isEmpty());
                 const bool restored =
                     test::expectOldOrRestoredWhole(filesIn(paths::dataFolder()), oldSet, backupSet, oldSet);
+                // Nothing to tell, but a restore the end met right at its
+                // journal: found committed with nothing moved yet, told
+                // finished; prepared whole without it, told not made.
+                const QString what = QStringLiteral("The Restore of Your Data from a Backup, Begun Earlier, ");
+                EXPECT_TRUE(start.notices.isEmpty() ||
+                            (restored && start.notices == QStringList{what + QStringLiteral(
+                                                                          "Was Found Made but Not Confirmed, and Was Finished.")}) ||
+                            (!restored && start.notices == QStringList{what + QStringLiteral(
+                                                                           "Was Not Made: Its Files Are as They Were Before It.")}))
+                    << start.notices.join(u'|').toStdString();
                 // As the restore told.
                 EXPECT_TRUE(ended || r.changed() == restored);
             });

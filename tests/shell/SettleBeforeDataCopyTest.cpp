@@ -386,6 +386,8 @@ TEST_P(SettleBeforeDataCopyTest, TheWorkIsAskedAboutAndTheFilesHoldWhatWasAnswer
         EXPECT_EQ(told.last(), c.answer == MsgAnswer::Cancel ? kBackupCanceled : kBackupDone) << told.join(u'|').toStdString();
         if (c.answer == MsgAnswer::Cancel) {
             EXPECT_FALSE(QFileInfo::exists(inBackup));
+            // Called off, the backup leaves no empty dated folder of its own.
+            EXPECT_FALSE(QFileInfo::exists(dated()));
         } else {
             EXPECT_EQ(c.work.holds(readFile(inBackup)), saved);
         }

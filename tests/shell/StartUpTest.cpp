@@ -42,6 +42,7 @@
 #include "platform/Platform.h"
 #include "platform/QtPlatform.h"
 #include "preferences/Measures.h"
+#include "support/PowerCut.h"
 #include "support/QvTest.h"
 
 #include <QSysInfo>
@@ -503,7 +504,8 @@ TEST_F(StartUpTest, ARestoreAStartCannotFinishIsToldAndNoDataIsOpenedOverIt)
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.last().text.startsWith(told)) << prompt.last().text.toStdString();
     EXPECT_TRUE(prompt.last().text.contains(paths::dataFolder())) << prompt.last().text.toStdString();
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(" (Disk not ready)\n\n")));
+    // Told by its cause: the device failed.
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(" (Input/output error)\n\n"))) << prompt.last().text.toStdString();
     EXPECT_EQ(prompt.last().buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), oldStyles);
@@ -515,9 +517,12 @@ TEST_F(StartUpTest, ARestoreAStartCannotFinishIsToldAndNoDataIsOpenedOverIt)
     qv::testing::failStepOnce(0);
     EXPECT_TRUE(Main({}));
     ASSERT_TRUE(mainForm);
-    ASSERT_EQ(prompt.shown.size(), 2) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    // Found committed with nothing moved yet, it was finished, and that is told.
+    ASSERT_EQ(prompt.shown.size(), 3) << prompt.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(prompt.shown[0].text.startsWith(told));
-    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("WARNING: Missing Help File"));
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("The Restore of Your Data from a Backup, Begun Earlier, Was Found "
+                                                   "Made but Not Confirmed, and Was Finished."));
+    EXPECT_EQ(prompt.shown[2].text, QStringLiteral("WARNING: Missing Help File"));
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), readFile(QDir(backup).filePath(QStringLiteral("QVStyle.dat"))));
     ASSERT_EQ(qv::BeerStyles::StyleCount, styles->styleCount);
 
@@ -554,6 +559,24 @@ TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
     EXPECT_EQ(qv::BeerStyles::StyleCount, 1);
     EXPECT_EQ(qv::trimBlanks(qv::BeerStyles::Styles[0].styleName), QStringLiteral("Pils"));
     qv::BeerStyles::db = qv::StyleDatabase();
+}
+
+// A first start on a disk whose syncs fail: the folder for the data cannot
+// be made on disk, and that is told by its cause, naming the folder, never
+// as a data file that was not found.
+TEST_F(StartUpTest, AFirstStartOnADiskWhoseSyncsFailSaysSoAndNeverThatAFileWasNotFound)
+{
+    ASSERT_TRUE(QDir(paths::dataFolder()).removeRecursively());
+    prompt.answers.assign(20, MsgAnswer::Cancel);
+    {
+        qv::testing::PowerCut disk(paths::dataRoot());
+        disk.failSyncsFrom(0, EIO, true, false);
+        Main({});
+    }
+    const QStringList told = prompt.texts();
+    EXPECT_TRUE(told.contains(QStringLiteral("The Disk Holding %1 Is Failing (an Input/Output Error)").arg(paths::dataFolder())))
+        << told.join(u'|').toStdString();
+    for (const QString& text : told) EXPECT_FALSE(text.contains(QLatin1String("Not Found"))) << text.toStdString();
 }
 
 TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)

@@ -534,6 +534,10 @@ TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
             EXPECT_TRUE(prompt.texts().contains(question));
             EXPECT_EQ(prompt.texts().count(told), 1);
             EXPECT_FALSE(prompt.texts().contains(backupDone)) << "the backup was called off";
+            // The dated folder it made for itself goes with it, empty as it is.
+            if (backup)
+                EXPECT_FALSE(QFileInfo::exists(QDir(backupPath()).filePath(
+                    platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")))));
             ASSERT_TRUE(dialog);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(box->text(), unreadable);

@@ -106,6 +106,24 @@ void PowerCut::failSync(int sync, int error, bool dropsWrites)
     failSync_ = sync;
     failSyncErrno_ = error;
     failedSyncDrops_ = dropsWrites;
+    failsOn_ = false;
+    refusesAll_ = false;
+    broken_ = false;
+}
+
+void PowerCut::failSyncsFrom(int sync, int error, bool dropsWrites, bool refusesAll)
+{
+    failSync(sync, error, dropsWrites);
+    failsOn_ = true;
+    refusesAll_ = refusesAll;
+}
+
+void PowerCut::heal()
+{
+    failSync_ = -1;
+    failsOn_ = false;
+    refusesAll_ = false;
+    broken_ = false;
 }
 
 int PowerCut::nextStep(std::optional<FileStep> kind, const QString& path)
@@ -117,6 +135,7 @@ int PowerCut::nextStep(std::optional<FileStep> kind, const QString& path)
         throw SimulatedCrash();
     }
     if (!refusedName_.isEmpty() && kind == refusedKind_ && path.endsWith(refusedName_)) return EIO;
+    if (broken_ && refusesAll_ && kind != FileStep::Sync) return failSyncErrno_;
     return 0;
 }
 
@@ -135,6 +154,19 @@ int PowerCut::step(FileStep kind, const QString& path, const std::function<int()
         errno = e;
         return -1;
     }
+    if (kind == FileStep::Link && noHardLinks_) {
+        // Only a hard link is refused: a symbolic one names its file as text.
+        struct stat st{};
+        const int made = run();
+        if (made != 0) return made;
+        const QByteArray at = QFile::encodeName(path);
+        if (::lstat(at.constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            ::unlink(at.constData());
+            errno = EPERM;
+            return -1;
+        }
+        return 0;
+    }
     return run();
 }
 
@@ -147,7 +179,9 @@ int PowerCut::sync(int fd, const QString& path, const std::function<int()>&)
     struct stat st{};
     if (::fstat(fd, &st) != 0) return -1;
     const Key key{quint64(st.st_dev), quint64(st.st_ino)};
-    if (syncs_++ == failSync_) {
+    const int number = syncs_++;
+    if (number == failSync_ || (failsOn_ && failSync_ >= 0 && number > failSync_)) {
+        broken_ = true;
         if (failedSyncDrops_ && S_ISREG(st.st_mode)) {
             // The file as the disk holds it: its bytes at its last sync, none when never synced.
             const auto it = files_.find(key);
@@ -259,6 +293,9 @@ void PowerCut::begin()
     ended_ = false;
     syncs_ = 0;
     failSync_ = -1;
+    failsOn_ = false;
+    refusesAll_ = false;
+    broken_ = false;
 }
 
 void PowerCut::release()

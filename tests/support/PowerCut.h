@@ -52,6 +52,9 @@ public:
     // Steps of `kind` on a path ending in `name` fail (EIO), as a device that
     // refuses them does; an empty name refuses none.
     void refuse(FileStep kind, const QString& name);
+    // Every hard link fails (EPERM), as on a file system without them (a USB
+    // stick's).
+    void refuseHardLinks(bool refused) { noHardLinks_ = refused; }
 
     // The sync numbered `sync` (0 the first since the last cut or rewind)
     // fails with `error` (EIO, ENOSPC), as a device that could not write
@@ -61,7 +64,17 @@ public:
     // writing it again can bring them back; without, the file still reads as
     // written. -1 fails none.
     void failSync(int sync, int error, bool dropsWrites = true);
+    // A disk that stays bad: the sync numbered `sync` and every one after it
+    // fail with `error`, each as failSync says. With `refusesAll` every write
+    // and step after the first failure fails with it too, as a file system
+    // that went read-only (or full) after the error does.
+    void failSyncsFrom(int sync, int error, bool dropsWrites, bool refusesAll);
+    // The disk works again (the syncs and steps stop failing): what a next
+    // start meets once the brewer has it mended, or after a restart.
+    void heal();
     int syncsTaken() const { return syncs_; }
+    // Whether a sync has failed since the last cut, rewind or heal.
+    bool failed() const { return broken_; }
 
     // The power goes now: the root is rebuilt as the disk holds it, every
     // write and step not synced dropped. What it holds then is on disk, and
@@ -113,6 +126,10 @@ private:
     int failSync_ = -1;
     int failSyncErrno_ = EIO;
     bool failedSyncDrops_ = true;
+    bool failsOn_ = false;   // every sync from failSync_ on fails
+    bool refusesAll_ = false; // and, after the first, every write and step
+    bool broken_ = false;     // a sync has failed
+    bool noHardLinks_ = false;
     bool ended_ = false;
     FileStep refusedKind_ = FileStep::Remove;
     QString refusedName_;
