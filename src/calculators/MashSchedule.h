@@ -22,7 +22,7 @@ struct MashEntry {
     // A stored temperature with a fraction (62.5, or one converted between
     // scales) shows as its whole degrees; until the step's temperature is
     // typed again, OK stores the value as it was, not the whole degrees shown.
-    std::optional<double> keptTemp;
+    std::optional<double> keptTemp {};
     friend bool operator==(const MashEntry&, const MashEntry&) = default;
 };
 

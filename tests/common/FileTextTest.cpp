@@ -122,7 +122,9 @@ TEST_F(FileTextTest, AnyTextFileHeldToTheFilesLettersReadsBackAsHeld)
         for (int i = 0; i < length; ++i) bytes += pieces[qsizetype(random() % pieces.size())];
         SCOPED_TRACE(bytes.toHex().toStdString());
         const QString brought = decodeTextFile(bytes);
-        if (!brought.startsWith(QChar(0xFEFF))) EXPECT_EQ(decodeTextFile(brought.toUtf8()), brought);
+        if (!brought.startsWith(QChar(0xFEFF))) {
+            EXPECT_EQ(decodeTextFile(brought.toUtf8()), brought);
+        }
         QList<LetterChange> changes;
         const QString held = cp1252Text(brought, &changes);
         EXPECT_TRUE(cp1252HoldsAll(held));

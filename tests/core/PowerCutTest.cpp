@@ -947,11 +947,16 @@ TEST_F(PowerCutTest, WhatASaveOutsideTheDataLeavesIsRemovedByTheNextSaveThereOrT
                     const Files now = filesUnder(root(), c.folder);
                     for (auto it = now.cbegin(); it != now.cend(); ++it) {
                         const QString name = QFileInfo(it.key()).fileName();
-                        if (brewers.contains(it.key())) EXPECT_EQ(it.value(), brewers.value(it.key())) << name.toStdString();
-                        else EXPECT_TRUE(programs(name)) << "left behind: " << name.toStdString();
+                        if (brewers.contains(it.key())) {
+                            EXPECT_EQ(it.value(), brewers.value(it.key())) << name.toStdString();
+                        } else {
+                            EXPECT_TRUE(programs(name)) << "left behind: " << name.toStdString();
+                        }
                     }
                     for (auto it = brewers.cbegin(); it != brewers.cend(); ++it)
-                        if (it.key().startsWith(c.folder)) EXPECT_TRUE(now.contains(it.key())) << it.key().toStdString();
+                        if (it.key().startsWith(c.folder)) {
+                            EXPECT_TRUE(now.contains(it.key())) << it.key().toStdString();
+                        }
                     if (!ended) break;
                 }
             }

@@ -109,8 +109,9 @@ TEST_F(QvTest, ABoxTakesWhatItsFieldKeepsAndTellsTheRest)
         QApplication::processEvents();
         EXPECT_EQ(box->hasFocus(), !c.number.has_value());
         EXPECT_EQ(prompt.shown.size(), c.number ? 0 : 1);
-        if (!c.number && !prompt.shown.isEmpty())
+        if (!c.number && !prompt.shown.isEmpty()) {
             EXPECT_EQ(prompt.last().text, typedNumberMessage(c.typed, c.rule));
+        }
         box->setText(QString());
     }
     setRegional(Regional::usEnglish());

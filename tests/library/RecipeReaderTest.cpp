@@ -1100,7 +1100,9 @@ void expectLines(std::initializer_list<LineCase> cases, bool quiet)
         sink.celsiusScale = c.celsius;
         parseRecipeLine(QString::fromUtf8(c.line), sink);
         EXPECT_EQ(lines(sink.log), lines(c.log));
-        if (quiet) EXPECT_TRUE(sink.messages.isEmpty());
+        if (quiet) {
+            EXPECT_TRUE(sink.messages.isEmpty());
+        }
     }
 }
 

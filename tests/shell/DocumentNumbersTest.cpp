@@ -95,17 +95,6 @@ std::string differences(const QStringList& now, const QStringList& before)
     return out.join(QStringLiteral("; ")).toStdString();
 }
 
-std::map<QString, QByteArray> filesUnder(const QString& folder)
-{
-    std::map<QString, QByteArray> all;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        all[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    return all;
-}
-
 // The number boxes of a window, found from the window: every line box that
 // holds a number and can be typed in now.
 QList<QLineEdit*> numberBoxes(QWidget* w)

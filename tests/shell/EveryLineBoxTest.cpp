@@ -90,25 +90,14 @@ protected:
 TEST_F(EveryLineBoxTest, EveryLineBoxIsANumberBoxOrATextBox)
 {
     // Windows that show more boxes for an item chosen.
-    currentRecipe().changeRecord([](RecipeRecord& rec) {
-        rec.mashType = 3;
-        rec.mashTime[0] = 10;
-        rec.mashTemp[0] = 150;
-    });
-    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
-        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
-        {"frmMash", [](QWidget* w) { static_cast<frmMash*>(w)->lvMash_Click(0); }},
-    };
+    giveRecipeMashSteps();
     std::set<std::string> undeclared;
     int seen = 0;
     for (const WindowCase& c : windows()) {
         SCOPED_TRACE(c.name);
         const QPointer<QWidget> w = c.open();
         ASSERT_TRUE(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        showWithItem(c, w);
         check(w, undeclared, seen);
         checkCellEditors(w, undeclared, seen);
         if (w) {

@@ -75,18 +75,28 @@ bool boxTakesKey(QLineEdit* box, const QKeySequence& key)
     return override.isAccepted();
 }
 
-// The routes of a window, found from what it shows.
-std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
+// Whether Alt with a button's letter clicks that button: no menu of the
+// window carries the letter (the menu would open) and no other button does.
+std::function<bool(QChar)> buttonLetterIsItsOwn(QWidget* w)
 {
-    std::vector<Route> routes;
-    const auto usable = [w](const QWidget* c) { return c->window() == w && c->isVisible() && c->isEnabled(); };
-    // Alt with a menu's letter opens that menu, whatever else carries it.
     QSet<QChar> menuLetters;
     for (QMenuBar* bar : w->findChildren<QMenuBar*>())
         for (QAction* a : bar->actions()) menuLetters.insert(mnemonicOf(a->text()));
     std::map<QChar, int> buttonLetters;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (usable(b)) ++buttonLetters[mnemonicOf(b->text())];
+        if (b->window() == w && b->isVisible() && b->isEnabled()) ++buttonLetters[mnemonicOf(b->text())];
+    return [menuLetters, buttonLetters](QChar letter) {
+        const auto it = buttonLetters.find(letter);
+        return letter.isLetterOrNumber() && !menuLetters.contains(letter) && it != buttonLetters.end() && it->second == 1;
+    };
+}
+
+// The routes of a window, found from what it shows.
+std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
+{
+    std::vector<Route> routes;
+    const auto usable = [w](const QWidget* c) { return c->window() == w && c->isVisible() && c->isEnabled(); };
+    const auto ownsLetter = buttonLetterIsItsOwn(w);
 
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         // What keeps nothing leaves (a test of its own).
@@ -94,7 +104,7 @@ std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
         const QPointer<QAbstractButton> button(b);
         routes.push_back({"click " + nameOf(b), [button] { QTest::mouseClick(button, Qt::LeftButton); }});
         const QChar letter = mnemonicOf(b->text());
-        if (letter.isLetterOrNumber() && !menuLetters.contains(letter) && buttonLetters[letter] == 1)
+        if (ownsLetter(letter))
             routes.push_back({"Alt+" + QString(letter).toStdString() + " " + nameOf(b), [box, letter] {
                                   QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
                               }});
@@ -180,19 +190,14 @@ std::vector<Route> leavesOf(QWidget* w, QLineEdit* box)
 {
     std::vector<Route> routes;
     const auto usable = [w](const QWidget* c) { return c->window() == w && c->isVisible() && c->isEnabled(); };
-    QSet<QChar> menuLetters;
-    for (QMenuBar* bar : w->findChildren<QMenuBar*>())
-        for (QAction* a : bar->actions()) menuLetters.insert(mnemonicOf(a->text()));
-    std::map<QChar, int> buttonLetters;
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (usable(b)) ++buttonLetters[mnemonicOf(b->text())];
+    const auto ownsLetter = buttonLetterIsItsOwn(w);
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!usable(b) || !keepsNothing(b)) continue;
         const QPointer<QAbstractButton> button(b);
         routes.push_back({"click " + nameOf(b), [button] { QTest::mouseClick(button, Qt::LeftButton); }});
         const QChar letter = mnemonicOf(b->text());
         // A button's key clicks it a moment later, as a click shows.
-        if (letter.isLetterOrNumber() && !menuLetters.contains(letter) && buttonLetters[letter] == 1)
+        if (ownsLetter(letter))
             routes.push_back({"Alt+" + QString(letter).toStdString() + " " + nameOf(b), [box, letter] {
                                   QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
                                   QTest::qWait(200);
@@ -208,18 +213,6 @@ std::vector<Route> leavesOf(QWidget* w, QLineEdit* box)
         routes.push_back({"close", [window] { window->close(); }});
     }
     return routes;
-}
-
-// Every file under the folder with its bytes.
-std::map<QString, QByteArray> filesUnder(const QString& folder)
-{
-    std::map<QString, QByteArray> all;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        all[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    return all;
 }
 
 QList<QWidget*> shownWindows()
@@ -294,24 +287,13 @@ TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
                              QStringLiteral("2,,5"), QStringLiteral("68.5"), QStringLiteral("4e40"),
                              QString(40, QLatin1Char('9'))};
     // Windows that show their boxes for an item chosen.
-    currentRecipe().changeRecord([](RecipeRecord& rec) {
-        rec.mashType = 3;
-        rec.mashTime[0] = 10;
-        rec.mashTemp[0] = 150;
-    });
-    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
-        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
-        {"frmMash", [](QWidget* w) { static_cast<frmMash*>(w)->lvMash_Click(0); }},
-    };
+    giveRecipeMashSteps();
     int taken = 0;
     for (const WindowCase& c : windows()) {
         SCOPED_TRACE(c.name);
         const QPointer<QWidget> w = c.open();
         ASSERT_TRUE(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        showWithItem(c, w);
         const QList<QLineEdit*> boxes = numberBoxes(w);
         for (QLineEdit* box : boxes) {
             SCOPED_TRACE(box->objectName().toStdString());
@@ -343,21 +325,10 @@ TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
 // Changes?) is answered No, which keeps nothing either.
 TEST_F(EveryRouteTest, WhatKeepsNothingAlwaysLeaves)
 {
-    currentRecipe().changeRecord([](RecipeRecord& rec) {
-        rec.mashType = 3;
-        rec.mashTime[0] = 10;
-        rec.mashTemp[0] = 150;
-    });
-    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
-        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
-        {"frmMash", [](QWidget* w) { static_cast<frmMash*>(w)->lvMash_Click(0); }},
-    };
+    giveRecipeMashSteps();
     const auto openWithBox = [&](const WindowCase& c, QPointer<QWidget>& w) -> QLineEdit* {
         w = c.open();
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        showWithItem(c, w);
         const QList<QLineEdit*> boxes = numberBoxes(w);
         return boxes.isEmpty() ? nullptr : boxes.first();
     };

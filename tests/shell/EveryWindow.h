@@ -52,10 +52,27 @@
 #include "styles/frmStyleMatch.h"
 
 
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace qv::test {
+
+// Every file under the folder with its bytes: what a route left on disk.
+inline std::map<QString, QByteArray> filesUnder(const QString& folder)
+{
+    std::map<QString, QByteArray> all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        all[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    return all;
+}
 
 struct WindowCase {
     const char* name;
@@ -106,6 +123,28 @@ protected:
             currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
         }
         return r;
+    }
+
+    // A mash of steps in the recipe, so that a window showing a step's boxes has one.
+    static void giveRecipeMashSteps()
+    {
+        currentRecipe().changeRecord([](RecipeRecord& rec) {
+            rec.mashType = 3;
+            rec.mashTime[0] = 10;
+            rec.mashTemp[0] = 150;
+        });
+    }
+
+    // Shows the window and, in a window that shows more boxes for an item
+    // chosen (a new inventory item, a mash step), chooses one.
+    static void showWithItem(const WindowCase& c, QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        const std::string name = c.name;
+        if (name == "frmInventory") static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New"));
+        else if (name == "frmMash") static_cast<frmMash*>(w)->lvMash_Click(0);
     }
 
     std::vector<WindowCase> windows()
