@@ -75,6 +75,13 @@ int fileErrorNumber(int error)
 
 int writeErrorNumber() { return fileErrorNumber(errno); }
 
+int writeAccessError(const QByteArray& native, int mode)
+{
+    if (::faccessat(AT_FDCWD, native.constData(), mode, AT_EACCESS) == 0) return errNone;
+    if (errno == EROFS) return errReadOnlyDisk;
+    return errPermissionDenied;
+}
+
 } // namespace fileio
 using namespace fileio;
 
@@ -492,8 +499,7 @@ int checkSaveTarget(const QString& path, SaveTarget& target)
     if (!target.exists) return errno == ENOENT ? errNone : lookupErrorNumber(errno);
     if (S_ISDIR(target.st.st_mode)) return errPathFileAccess;
     if (!S_ISREG(target.st.st_mode)) return errPermissionDenied; // a device or pipe is no data file
-    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return errPermissionDenied;
-    return errNone;
+    return writeAccessError(native);
 }
 
 // Gives a new file the protection of the file it replaces: its owner where
@@ -873,8 +879,8 @@ int moveIntoFolder(const QString& path, const QString& folder)
             return err;
         }
     } else {
-        if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, from.constData(), W_OK, AT_EACCESS) != 0)
-            return errPermissionDenied;
+        if (S_ISREG(st.st_mode))
+            if (const int err = writeAccessError(from); err != errNone) return err;
         if (renameStep(path, destPath) != 0) {
             if (errno != EXDEV) return writeErrorNumber();
             if (!S_ISREG(st.st_mode)) return errPathFileAccess;

@@ -44,6 +44,10 @@ int fileErrorNumber(int error);
 int writeErrorNumber();
 int createErrorNumber(const QString& path, int error);
 int lookupErrorNumber(int error);
+// Whether the user may write the file (`mode` W_OK), or make and remove files
+// in the folder (W_OK | X_OK): errNone; else a disk that takes no writes as
+// read-only, any other refusal as a refused permission.
+int writeAccessError(const QByteArray& native, int mode = W_OK);
 // Makes the renames, removals and names made in a folder durable: 0, or the
 // error number of a failed sync (what the folder holds may then be lost to a
 // power cut: the change that made it has failed). A file system that cannot

@@ -190,12 +190,11 @@ int UnfinishedFolder::open(QString* failedFile)
     // brewer protected, stops the try before anything is made.
     const QFileInfo journal(journal_);
     const QByteArray native = QFile::encodeName(journal_);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(journal.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return failed(journal_, errPermissionDenied);
+    if (const int err = writeAccessError(QFile::encodeName(journal.absolutePath()), W_OK | X_OK); err != errNone)
+        return failed(journal_, err);
     struct stat st{};
-    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-        return failed(journal_, errPermissionDenied);
+    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        if (const int err = writeAccessError(native); err != errNone) return failed(journal_, err);
     QByteArray bytes;
     if (!entryThere(journal_)) {
         // A change judged by its files alone, its journal gone outright.

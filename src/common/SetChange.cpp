@@ -931,11 +931,10 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
         if (::lstat(native.constData(), &st) != 0) continue; // nothing there to keep
         // Moved as it stands: a file the brewer protected, or a folder, is not.
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return failed(path, errPathFileAccess);
-        if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-            return failed(path, errPermissionDenied);
+        if (S_ISREG(st.st_mode))
+            if (const int err = writeAccessError(native); err != errNone) return failed(path, err);
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-            return failed(path, errPermissionDenied);
+        if (const int err = writeAccessError(folder, W_OK | X_OK); err != errNone) return failed(path, err);
         aside << path;
     }
     if (!aside.isEmpty() && !keeping) return failed(aside.first(), errPathNotFound);

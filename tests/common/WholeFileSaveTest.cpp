@@ -1,5 +1,6 @@
 // The checked whole-file writer on a full disk, the saves of file sets, and
 // the temporary files that a save cut short leaves behind.
+#include "common/ErrorCodes.h"
 #include "common/FileIO.h"
 #include "common/Transaction.h"
 #include "platform/Platform.h"
@@ -9,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -43,6 +49,67 @@ TEST_F(WholeFileSaveTest, AFullDiskLeavesTheOldFileWholeAndIsToldEvenForASmallFi
         EXPECT_EQ(readFile(p), "retried");
         ASSERT_EQ(saveWholeFile(p, old), 0);
     }
+}
+
+// Runs `check` in a child process that owns a mount namespace of its own,
+// with a small file system at `folder` holding the file `name` and mounted
+// read-only: a disk that takes no writes, made without touching the
+// machine's. The child's exit code, or -1 where no such namespace can be
+// made here.
+int onAReadOnlyDisk(const QString& folder, const char* name, const std::function<int(const QString&)>& check)
+{
+    QDir().mkpath(folder);
+    const QByteArray at = QFile::encodeName(folder);
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const auto put = [](const char* file, const QByteArray& text) {
+            QFile f(QString::fromLatin1(file));
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(100);
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
+            !put("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1") ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("qvtest", at.constData(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(100);
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write("old") != 3) ::_exit(100);
+        f.close();
+        if (::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(100);
+        ::_exit(check(file));
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 100) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A disk that takes no writes is told as read-only, whether the file is
+// there to replace or new, never as a refused permission, and nothing on it
+// changes.
+TEST_F(WholeFileSaveTest, ADiskThatTakesNoWritesIsToldAsReadOnly)
+{
+    const int wrong = onAReadOnlyDisk(path(QStringLiteral("stick")), "QVInvMalt.dat", [](const QString& file) {
+        const QDir folder = QFileInfo(file).dir();
+        int wrong = 0;
+        if (saveWholeFile(file, "new") != errReadOnlyDisk) wrong |= 1;
+        if (saveWholeFile(folder.filePath(QStringLiteral("QVInvHops.dat")), "new") != errReadOnlyDisk) wrong |= 2;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != "old") wrong |= 4;
+        if (folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) !=
+            QStringList{QStringLiteral("QVInvMalt.dat")})
+            wrong |= 8;
+        return wrong;
+    });
+    if (wrong < 0) GTEST_SKIP() << "no mount namespace of its own can be made here";
+    EXPECT_EQ(wrong & 1, 0) << "a file replaced was not told as on a read-only disk";
+    EXPECT_EQ(wrong & 2, 0) << "a new file was not told as on a read-only disk";
+    EXPECT_EQ(wrong & 4, 0) << "the file changed";
+    EXPECT_EQ(wrong & 8, 0) << "a file was left or removed";
 }
 
 TEST_F(WholeFileSaveTest, CopiesAreCheckedLikeSaves)
