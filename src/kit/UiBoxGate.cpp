@@ -254,7 +254,9 @@ private:
         // In a menu the release chooses.
         if (qobject_cast<QMenu*>(w)) return false;
         QWidget* actor = actingWidget(w, false);
-        if (!actor || takesNoValues(actor) || withinFocus(w)) return false;
+        // A button that takes the focus as it is pressed has it already: the
+        // brewer left the box he typed in for it, its letters not told yet.
+        if (!actor || takesNoValues(actor) || (withinFocus(w) && !typedLettersUntold())) return false;
         if (keepsNothing(actor)) return leaves(w->window(), actor);
         const QPointer<QWidget> pressed(w);
         if (boxesRead(w->window())) return false;

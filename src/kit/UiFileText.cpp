@@ -96,16 +96,19 @@ void tellLetters(const QList<LetterChange>& changes)
 }
 
 bool tellingQueued = false;
+int waitedForRelease = 0;
 
 void tellDue()
 {
     tellingQueued = false;
-    // A click goes whole first: its release never lands in the message.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    // A click goes whole first: its release never lands in the message. A
+    // button the system never reports released delays it a second at most.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && ++waitedForRelease < 50) {
         tellingQueued = true;
         QTimer::singleShot(20, qApp, &tellDue);
         return;
     }
+    waitedForRelease = 0;
     tellLetters(take([](const Untold& u) { return !u.waiting; }));
 }
 

@@ -8,6 +8,7 @@
 #include "support/TypedLetters.h"
 
 #include <QApplication>
+#include <functional>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,6 +233,44 @@ TEST_F(FileTextGuardTest, ChangesMadeTogetherAreToldTogether)
     gone->setText(QString::fromUtf8("ł"));
     delete gone;
     EXPECT_EQ(toldAfterwards().size(), 1);
+}
+
+// The window goes while the brewer is told (the message runs a loop of its
+// own): whatever route told him, nothing touches it afterwards.
+TEST_F(FileTextGuardTest, AWindowDeletedWhileTheMessageIsUpIsNeverTouchedAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> take;
+    } routes[] = {
+        {"Tab", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); }},
+        {"Enter", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Return); }},
+        {"the window's check before a command", [](QLineEdit* box) { settleFocusedBox(box->window()); }},
+        {"the window hides", [](QLineEdit* box) { box->window()->hide(); }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        QPointer<QWidget> other = new QWidget;
+        auto* box = new QLineEdit(other);
+        new QLineEdit(other);
+        auto* l = new QVBoxLayout(other);
+        l->addWidget(box);
+        other->show();
+        QApplication::setActiveWindow(other);
+        box->setFocus();
+        QApplication::processEvents();
+        typeLetters(box, QString::fromUtf8("Pivo č Pils"));
+        EXPECT_EQ(box->text(), QStringLiteral("Pivo c Pils"));
+        EXPECT_TRUE(toldAfterwards().isEmpty());
+        prompt.onMessage = [&other](const ShownMessage&) { delete other.data(); };
+        route.take(box);
+        QApplication::processEvents();
+        prompt.onMessage = {};
+        EXPECT_EQ(toldAfterwards().size(), 1) << "told once";
+        EXPECT_FALSE(other) << "the message came";
+        EXPECT_FALSE(typedLettersUntold());
+        delete other.data();
+    }
 }
 
 } // namespace
