@@ -1033,7 +1033,7 @@ bool frmInventory::eventFilter(QObject* watched, QEvent* event)
             const auto it = std::find(boxes.begin(), boxes.end(), box);
             if (it == boxes.end()) continue;
             const int index = static_cast<int>(it - boxes.begin());
-            if (event->type() == QEvent::FocusIn) {
+            if (event->type() == QEvent::FocusIn && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
                 // After the line edit's own focus handling, which places the cursor.
                 QMetaObject::invokeMethod(this, [this, cat, index] { txtItem_GotFocus(cat, index); }, Qt::QueuedConnection);
             } else if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {

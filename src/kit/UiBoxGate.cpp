@@ -1,4 +1,5 @@
 #include "kit/UiBoxGate.h"
+#include "kit/UiFileText.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiTypedValues.h"
 #include "kit/UiUpDown.h"
@@ -17,12 +18,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -122,7 +125,7 @@ bool isBoxMenu(QMenu* menu)
 {
     QWidget* w = menu;
     while (qobject_cast<QMenu*>(w) && w->parentWidget()) w = w->parentWidget();
-    return qobject_cast<QLineEdit*>(w) != nullptr;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
 }
 
 const char* const kKeepsNothing = "qvKeepsNothing";
@@ -136,6 +139,19 @@ bool hasCancelButton(const QWidget* window)
             withoutMnemonic(b->text()) == QLatin1String("Cancel"))
             return true;
     return false;
+}
+
+// The letters typed in the window go unsaid with its text only on a route
+// that surely keeps nothing: a Cancel, or the Escape and close of a window
+// that has one. A window without one (a comments window keeps its text as it
+// closes) tells them as it goes.
+void dropLetters(QWidget* window, const QObject* route)
+{
+    if (!window) return;
+    const auto* button = qobject_cast<const QAbstractButton*>(route);
+    if ((route && route->property(kKeepsNothing).toBool()) ||
+        (button && withoutMnemonic(button->text()) == QLatin1String("Cancel")) || hasCancelButton(window))
+        forgetLetters(window);
 }
 
 void closeMenus()
@@ -180,9 +196,11 @@ private:
     }
 
     // A route that keeps nothing passes; the text its box cannot read is dropped.
-    static bool leaves(QWidget* window)
+    static bool leaves(QWidget* window, const QObject* route)
     {
-        if (window) dropTypedText(window);
+        if (!window) return false;
+        dropTypedText(window);
+        dropLetters(window, route);
         return false;
     }
 
@@ -193,7 +211,7 @@ private:
         if (!w || e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier || qobject_cast<QMenu*>(w))
             return false;
         QWidget* window = w->window();
-        if (keepsNothing(window)) dropTypedText(window);
+        if (keepsNothing(window)) leaves(window, window);
         return false;
     }
 
@@ -223,7 +241,7 @@ private:
         } else {
             return false;
         }
-        if (keepsNothing(o)) return leaves(window);
+        if (keepsNothing(o)) return leaves(window, o);
         if (boxesRead(window)) return false;
         e->accept();
         return true;
@@ -236,8 +254,10 @@ private:
         // In a menu the release chooses.
         if (qobject_cast<QMenu*>(w)) return false;
         QWidget* actor = actingWidget(w, false);
-        if (!actor || takesNoValues(actor) || withinFocus(w)) return false;
-        if (keepsNothing(actor)) return leaves(w->window());
+        // A button that takes the focus as it is pressed has it already: the
+        // brewer left the box he typed in for it, its letters not told yet.
+        if (!actor || takesNoValues(actor) || (withinFocus(w) && !typedLettersUntold())) return false;
+        if (keepsNothing(actor)) return leaves(w->window(), actor);
         const QPointer<QWidget> pressed(w);
         if (boxesRead(w->window())) return false;
         dropped_ = pressed.data();
@@ -290,7 +310,7 @@ private:
         const QPointer<QWidget> window = windowOfMenu(menu);
         if (!window) return false;
         // The menu goes first: the box tells over its own window.
-        if (focusedBoxUnreadable(window)) closeMenus();
+        if (focusedBoxUnreadable(window) || typedLettersUntold()) closeMenus();
         return window && !boxesRead(window);
     }
 
@@ -300,7 +320,7 @@ private:
         if (!w || !w->isWindow() || qobject_cast<QMenu*>(w)) return false;
         // Its question asks; a Yes keeps the values as its OK does, a No leaves.
         if (holdsTypedValues(w)) return false;
-        if (keepsNothing(w)) return leaves(w);
+        if (keepsNothing(w)) return leaves(w, w);
         if (boxesRead(w)) return false;
         e->ignore();
         return true;
@@ -358,7 +378,10 @@ bool commandMayRun(QAction* command)
     if (!command || takesNoValues(command)) return true;
     QWidget* window = windowOfAction(command);
     if (keepsNothing(command)) {
-        if (window) dropTypedText(window);
+        if (window) {
+            dropTypedText(window);
+            dropLetters(window, command);
+        }
         return true;
     }
     return !window || settleFocusedBox(window);

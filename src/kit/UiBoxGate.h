@@ -10,7 +10,9 @@
 // the focused box of that widget's window (settleFocusedBox): a number box
 // whose text reads as no number has then told so once and keeps the text,
 // selected, to correct, and the event is dropped, so that the command never
-// runs. A button, action or shortcut a window adds later passes the same
+// runs. Letters the brewer typed that the data files cannot hold, replaced
+// and not told yet (UiFileText.h), are told the same way, after the event,
+// and the command is dropped: it runs when given again. A button, action or shortcut a window adds later passes the same
 // gate the day it is added; no window lists its commands.
 //
 // What passes without settling: moves within the box itself, opening a
@@ -26,7 +28,8 @@
 // button, or one marked so) pass, and the text the box cannot read is
 // dropped on the way (the box shows what it held before the typing), so
 // that nothing the window does on its way out can read it.
-// The box's own context menu (its Paste, Undo, Delete) works on its text.
+// The box's own context menu (its Paste, Undo, Delete) works on its text, in
+// a box of one line or of several.
 // A box tells after the event it refused has gone by: its message runs a
 // loop of its own, and a window closed meanwhile is never touched again.
 // A command run without an event of the brewer's (an action the program

@@ -1,15 +1,20 @@
 #include "kit/UiFileText.h"
 #include "common/TextRules.h"
+#include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 #include "platform/Platform.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -17,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -28,31 +34,120 @@ namespace {
 const char* const kAnyText = "qvHoldsAnyText";
 const char* const kHeld = "qvFileTextHeld";
 
-// The letters replaced since the brewer was last told. They are told once
-// the change that replaced them is done and its event handled (never from
-// inside a key press or a paste), all in one message, whatever becomes of
-// the box meanwhile.
-QList<LetterChange>& pendingChanges()
+// The letters replaced and not told yet, by the window of their box. Those
+// the brewer typed into the box he is in wait until he leaves it (or a
+// command comes); the rest are due: told once the event being handled is
+// done (never from inside a key press or a paste), all in one message,
+// whatever becomes of the box meanwhile.
+struct Untold {
+    QPointer<QWidget> window;
+    bool typed = false;   // typed or pasted by the brewer, not put in by the program
+    bool waiting = false; // the brewer is still in the box
+    QList<LetterChange> changes;
+};
+
+QList<Untold>& untold()
 {
-    static QList<LetterChange> pending;
-    return pending;
+    static QList<Untold> letters;
+    return letters;
 }
 
-void tellPending()
+void addChanges(QList<LetterChange>& to, const QList<LetterChange>& from)
 {
-    const QList<LetterChange> changes = std::exchange(pendingChanges(), {});
+    for (const LetterChange& c : from)
+        if (!to.contains(c)) to.append(c);
+}
+
+void note(QWidget* window, bool typed, bool waiting, const QList<LetterChange>& changes)
+{
+    for (Untold& u : untold())
+        if (u.window.data() == window && u.typed == typed && u.waiting == waiting) {
+            addChanges(u.changes, changes);
+            return;
+        }
+    untold().append({window, typed, waiting, changes});
+}
+
+// A window gone with the brewer's letters still waiting took its text with it.
+void dropGone()
+{
+    untold().removeIf([](const Untold& u) { return u.waiting && !u.window; });
+}
+
+// Takes the letters that `which` selects, in the order they came, as one list.
+template <class Which>
+QList<LetterChange> take(Which which)
+{
+    dropGone();
+    QList<LetterChange> changes;
+    untold().removeIf([&](const Untold& u) {
+        if (!which(u)) return false;
+        addChanges(changes, u.changes);
+        return true;
+    });
+    return changes;
+}
+
+void tellLetters(const QList<LetterChange>& changes)
+{
     if (changes.isEmpty()) return;
     platform::prompt().message(lettersChangedMessage(changes), MsgButtons::OK, MsgIcon::Information,
                                lettersChangedTitle(changes));
 }
 
-void tell(const QList<LetterChange>& changes)
+bool tellingQueued = false;
+int waitedForRelease = 0;
+
+void tellDue()
 {
-    QList<LetterChange>& pending = pendingChanges();
-    const bool queued = !pending.isEmpty();
-    for (const LetterChange& c : changes)
-        if (!pending.contains(c)) pending.append(c);
-    if (!queued) QMetaObject::invokeMethod(qApp, &tellPending, Qt::QueuedConnection);
+    tellingQueued = false;
+    // A click goes whole first: its release never lands in the message. A
+    // button the system never reports released delays it a second at most.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && ++waitedForRelease < 50) {
+        tellingQueued = true;
+        QTimer::singleShot(20, qApp, &tellDue);
+        return;
+    }
+    waitedForRelease = 0;
+    tellLetters(take([](const Untold& u) { return !u.waiting; }));
+}
+
+void tellAfterEvent()
+{
+    if (tellingQueued) return;
+    tellingQueued = true;
+    QMetaObject::invokeMethod(qApp, &tellDue, Qt::QueuedConnection);
+}
+
+// The brewer left the window's box he was typing in: its letters are due.
+void leftBox(const QWidget* window)
+{
+    bool any = false;
+    for (Untold& u : untold())
+        if (u.window.data() == window && u.waiting) {
+            u.waiting = false;
+            any = true;
+        }
+    if (any) tellAfterEvent();
+}
+
+// Whether the brewer is in the box: it has the focus of its window (also
+// while a menu, a pop-up or another window is up in front).
+bool brewerIn(const QWidget* box)
+{
+    const QWidget* target = box;
+    while (target->focusProxy()) target = target->focusProxy();
+    const QWidget* window = box->window();
+    return window->isVisible() && window->focusWidget() == target;
+}
+
+// The letters a change replaced: the brewer's, in the box he is in, wait
+// until he leaves it; the rest are told once the change's event is done.
+void tell(QWidget* box, bool typed, const QList<LetterChange>& changes)
+{
+    const bool waiting = typed && brewerIn(box);
+    note(box->window(), typed, waiting, changes);
+    if (!waiting) tellAfterEvent();
 }
 
 // A window of Qt's own (a file, message, input, colour, font or print
@@ -70,12 +165,16 @@ class LineHold : public QObject {
 public:
     explicit LineHold(QLineEdit* box) : QObject(box), box_(box)
     {
+        // The brewer's edit comes just before the change it makes.
+        connect(box, &QLineEdit::textEdited, this, [this] { edited_ = !fixing_; });
         connect(box, &QLineEdit::textChanged, this, [this] { changed(); });
     }
 
     void changed()
     {
-        if (fixing_ || !holdsFileText(box_)) return;
+        if (fixing_) return;
+        const bool typed = std::exchange(edited_, false);
+        if (!holdsFileText(box_)) return;
         const QString text = box_->text();
         if (cp1252HoldsAll(text)) return;
         QList<LetterChange> changes;
@@ -89,12 +188,13 @@ public:
         if (box_->text() != held) box_->setText(held);
         box_->setCursorPosition(std::max(0, static_cast<int>(held.size()) - fromEnd));
         fixing_ = false;
-        tell(changes);
+        tell(box_, typed, changes);
     }
 
 private:
     QLineEdit* box_;
     bool fixing_ = false;
+    bool edited_ = false;
 };
 
 // Characters of a document that are no text of the brewer's: the marks of
@@ -119,12 +219,14 @@ public:
         connect(document, &QTextDocument::contentsChanged, this, [this] { changed(); });
     }
 
-    // The whole text, as it stands.
+    // The whole text, as it stands: what the box was given before.
     void holdAll()
     {
         low_ = 0;
         high_ = document_->characterCount();
+        given_ = true;
         changed();
+        given_ = false;
     }
 
 private:
@@ -136,6 +238,9 @@ private:
         low_ = std::numeric_limits<int>::max();
         high_ = -1;
         if (low >= high || !holdsFileText(box_)) return;
+        // The program puts its text in with nothing to undo (setPlainText);
+        // what the brewer types or pastes can be undone.
+        const bool typed = !given_ && document_->isUndoRedoEnabled();
         QTextCursor part(document_);
         part.setPosition(low);
         part.setPosition(high, QTextCursor::KeepAnchor);
@@ -174,7 +279,7 @@ private:
         }
         edit.endEditBlock();
         fixing_ = false;
-        tell(changes);
+        tell(box_, typed, changes);
     }
 
     QWidget* box_;
@@ -182,6 +287,7 @@ private:
     int low_ = std::numeric_limits<int>::max();
     int high_ = -1;
     bool fixing_ = false;
+    bool given_ = false;
 };
 
 // Holds a box from now on, and the text it was given before it was first
@@ -210,8 +316,37 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Polish && watched->isWidgetType()) hold(static_cast<QWidget*>(watched));
+        if (!watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (e->type()) {
+        case QEvent::Polish: hold(w); break;
+        // The brewer leaves the box: within its window, or the window goes
+        // (the desktop hiding a window, minimised, is no leave).
+        case QEvent::FocusOut:
+            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(e))) leftBox(w->window());
+            break;
+        case QEvent::Hide:
+            if (w->isWindow() && !e->spontaneous()) leftBox(w);
+            break;
+        case QEvent::KeyPress: return enterInBox(w, static_cast<QKeyEvent*>(e));
+        default: break;
+        }
         return false;
+    }
+
+private:
+    // Enter in a line box takes the window's values (its dialog's default
+    // button, the box's own command): the letters typed are told first, and
+    // the key is dropped.
+    static bool enterInBox(QWidget* w, QKeyEvent* e)
+    {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        auto* line = qobject_cast<QLineEdit*>(w);
+        if (!line)
+            if (auto* combo = qobject_cast<QComboBox*>(w)) line = combo->lineEdit();
+        if (!line || !holdsFileText(line) || !tellTypedLettersAfterEvent()) return false;
+        e->accept();
+        return true;
     }
 };
 
@@ -228,6 +363,34 @@ void installFileTextGuard()
 void holdsAnyText(QWidget* boxOrArea)
 {
     if (boxOrArea) boxOrArea->setProperty(kAnyText, true);
+}
+
+bool typedLettersUntold()
+{
+    dropGone();
+    return std::any_of(untold().cbegin(), untold().cend(), [](const Untold& u) { return u.typed; });
+}
+
+bool tellTypedLettersNow()
+{
+    if (!typedLettersUntold()) return false;
+    // With whatever else is due, in one message.
+    tellLetters(take([](const Untold& u) { return u.typed || !u.waiting; }));
+    return true;
+}
+
+bool tellTypedLettersAfterEvent()
+{
+    if (!typedLettersUntold()) return false;
+    for (Untold& u : untold())
+        if (u.typed) u.waiting = false;
+    tellAfterEvent();
+    return true;
+}
+
+void forgetLetters(const QWidget* window)
+{
+    untold().removeIf([window](const Untold& u) { return u.window.data() == window; });
 }
 
 bool holdsFileText(const QWidget* box)

@@ -2,6 +2,7 @@
 #include "kit/UiForm.h"
 #include "kit/UiBoxGate.h"
 #include "kit/UiBoxNumber.h"
+#include "kit/UiFileText.h"
 #include "kit/UiUpDown.h"
 #include "kit/UiShowWindow.h"
 #include "common/TextRules.h"
@@ -510,7 +511,10 @@ bool focusedBoxUnreadable(const QWidget* window)
     return box && boxUnreadable(box);
 }
 
-bool settleFocusedBox(const QWidget* window)
+namespace {
+
+// The number of the box the window's focus is in, as settleFocusedBox does.
+bool settleFocusedNumber(const QWidget* window)
 {
     QLineEdit* box = focusedBox(window);
     if (!box) return true;
@@ -527,13 +531,23 @@ bool settleFocusedBox(const QWidget* window)
     return false;
 }
 
+} // namespace
+
+bool settleFocusedBox(const QWidget* window)
+{
+    // Letters replaced as the brewer typed are told before anything is taken.
+    return settleFocusedNumber(window) && !tellTypedLettersNow();
+}
+
 bool settleFocusedBoxAfterEvent(const QWidget* window)
 {
     QLineEdit* box = focusedBox(window);
-    if (!box) return true;
-    if (!boxUnreadable(box)) return settleFocusedBox(window);
-    keepForCorrection(box, Qt::OtherFocusReason, [box] { return boxUnreadable(box); });
-    return false;
+    if (box && boxUnreadable(box)) {
+        keepForCorrection(box, Qt::OtherFocusReason, [box] { return boxUnreadable(box); });
+        return false;
+    }
+    if (tellTypedLettersAfterEvent()) return false;
+    return settleFocusedNumber(window);
 }
 
 void dropTypedText(const QWidget* window)

@@ -135,7 +135,9 @@ bool everyBoxReads(const QList<QLineEdit*>& boxes);
 // False when that box holds a number and its changed text reads as none: the
 // box has said so and keeps the text, selected, to correct, and the command
 // stops there, so that nothing is saved, printed or worked out from a number
-// the brewer did not give.
+// the brewer did not give. False too when letters the brewer typed were
+// replaced and not told yet (UiFileText.h): they are told then, and the
+// command stops the same way, to be given again.
 bool settleFocusedBox(const QWidget* window);
 // The same from inside an event's delivery (the kit's gate): a box that
 // cannot read its text is selected at once and tells once the event has gone

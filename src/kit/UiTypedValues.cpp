@@ -1,4 +1,5 @@
 #include "kit/UiTypedValues.h"
+#include "kit/UiFileText.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiUpDown.h"
@@ -102,7 +103,12 @@ KeepAnswer askToKeepTypedValues(QDialog* dialog, TypedValues* values)
     const QPointer<QDialog> guard(dialog);
     // Gone while the box waited: nothing of it is left to keep.
     if (!guard) return KeepAnswer::Kept;
-    if (a == MsgAnswer::No) return KeepAnswer::NotKept;
+    if (a == MsgAnswer::No) {
+        // Dropped as Cancel drops them, the letters typed unsaid with them.
+        dropTypedText(dialog);
+        forgetLetters(dialog);
+        return KeepAnswer::NotKept;
+    }
     // Yes keeps them as the OK does, and as the OK takes no number its box
     // cannot read: the box tells, and the dialog stays for the correction.
     if (a == MsgAnswer::Yes && settleFocusedBox(dialog)) {

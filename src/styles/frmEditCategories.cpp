@@ -169,7 +169,8 @@ void frmEditCategories::txtFields_LostFocus(int index)
 
 bool frmEditCategories::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* box = qobject_cast<QLineEdit*>(watched); box && event->type() == QEvent::FocusIn)
+    if (auto* box = qobject_cast<QLineEdit*>(watched);
+        box && event->type() == QEvent::FocusIn && focusMovedWithinWindow(static_cast<QFocusEvent*>(event)))
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }

@@ -46,6 +46,8 @@ TEST_F(LettersKeptTest, TheCommentsAndTheConditioningAreKeptOrToldAndReadBackAft
         f->cboCondition->lineEdit()->selectAll();
         typeLetters(f->cboCondition->lineEdit(), QString::fromUtf8(c.typed));
         EXPECT_EQ(f->cboCondition->currentText(), QString::fromUtf8(c.kept));
+        EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+        leaveBox(f->cboCondition->lineEdit());
         EXPECT_EQ(told(), expectedTold(c));
 
         QStringList toldInWindow;
@@ -53,8 +55,10 @@ TEST_F(LettersKeptTest, TheCommentsAndTheConditioningAreKeptOrToldAndReadBackAft
             w->txtComment->setFocus();
             typeLetters(w->txtComment, QString::fromUtf8(c.typed));
             EXPECT_EQ(w->txtComment->toPlainText(), QString::fromUtf8(c.kept));
-            toldInWindow = told();
+            EXPECT_TRUE(told().isEmpty());
+            // The window keeps its text as it closes, and tells as it goes.
             w->close();
+            toldInWindow = told();
         };
         f->mnuEditComments_Click();
         frmBatchLogCmts::onShown = {};

@@ -75,7 +75,8 @@ TEST_F(LettersKeptTest, AnItemsNameAndCommentsAreKeptOrToldAndReadBackAfterAStar
         name->selectAll();
         typeLetters(name, QString::fromUtf8(c.typed));
         EXPECT_EQ(name->text(), QString::fromUtf8(c.kept));
-        w->txtItem_LostFocus(invHops, 0);
+        EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+        leaveBox(name);
         EXPECT_EQ(told(), expectedTold(c));
 
         QStringList toldInWindow;
@@ -85,8 +86,10 @@ TEST_F(LettersKeptTest, AnItemsNameAndCommentsAreKeptOrToldAndReadBackAfterAStar
             d->txtComment->setFocus();
             typeLetters(d->txtComment, QString::fromUtf8(c.typed));
             EXPECT_EQ(d->txtComment->toPlainText(), QString::fromUtf8(c.kept));
-            toldInWindow = told();
+            EXPECT_TRUE(told().isEmpty());
+            // The window keeps its text as it closes, and tells as it goes.
             d->close();
+            toldInWindow = told();
         });
         w->cmdComments_Click(invHops);
         EXPECT_EQ(toldInWindow, expectedTold(c));

@@ -8,6 +8,7 @@
 #include "support/TypedLetters.h"
 
 #include <QApplication>
+#include <functional>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -76,24 +77,33 @@ TEST_F(FileTextGuardTest, ALetterTheFilesLackIsReplacedAndToldHoweverItComes)
             if (auto* l = qobject_cast<QLineEdit*>(box)) return l->text();
             return static_cast<QPlainTextEdit*>(box)->toPlainText();
         };
+        // The brewer is told as he leaves the box, never while he is in it.
         box->setFocus();
         typeLetters(box, kCzech);
         EXPECT_EQ(text(), QStringLiteral("Pivo c"));
-        EXPECT_TRUE(prompt.shown.isEmpty()) << "told once the key is handled, not inside it";
+        EXPECT_TRUE(toldAfterwards().isEmpty()) << "not while the brewer is still in the box";
+        leaveBox(box);
         EXPECT_EQ(toldAfterwards(), QStringList{QString::fromUtf8("The data files cannot hold \"č\": it was entered as \"c\".")});
         EXPECT_EQ(prompt.shown.size(), 0);
 
+        box->setFocus();
         paste(box, QString::fromUtf8(" ř 🍺 Grüße"));
         EXPECT_EQ(text(), QString::fromUtf8("Pivo c r ? Grüße"));
+        EXPECT_TRUE(toldAfterwards().isEmpty());
+        leaveBox(box);
         EXPECT_EQ(toldAfterwards(),
                   QStringList{QString::fromUtf8("The data files cannot hold \"ř\" and \"🍺\": they were entered as \"r\" and \"?\".")});
 
         // Letters Windows-1252 has are kept as typed, and nothing is told.
+        box->setFocus();
         typeLetters(box, QString::fromUtf8(" Œ € ß Ž"));
         EXPECT_TRUE(text().endsWith(QString::fromUtf8(" Œ € ß Ž")));
+        leaveBox(box);
         EXPECT_TRUE(toldAfterwards().isEmpty());
     }
-    // What the program puts in (a file read from elsewhere) is held the same way.
+    // What the program puts in (a file read from elsewhere) is held the same
+    // way, and told once its change is done, in the box the brewer is in too.
+    ASSERT_TRUE(line->hasFocus());
     lines->setPlainText(QString::fromUtf8("Hőség\nłan"));
     EXPECT_EQ(lines->toPlainText(), QString::fromUtf8("Hoség\nlan"));
     EXPECT_EQ(toldAfterwards(), QStringList{QString::fromUtf8("The data files cannot hold \"ő\" and \"ł\": they were entered as \"o\" and \"l\".")});
@@ -153,6 +163,8 @@ TEST_F(FileTextGuardTest, OnlyBoxesWhoseTextTheFilesKeepAreHeld)
     editable->setFocus();
     typeLetters(editable->lineEdit(), kCzech);
     EXPECT_EQ(editable->currentText(), QStringLiteral("Pivo c"));
+    EXPECT_TRUE(toldAfterwards().isEmpty());
+    leaveBox(editable->lineEdit());
     EXPECT_EQ(toldAfterwards().size(), 1);
 
     // A whole area marked: every box in it, and one added to it later.
@@ -183,6 +195,7 @@ TEST_F(FileTextGuardTest, ABoxHeldToALengthStillRefusesAPasteTooLong)
     EXPECT_TRUE(toldAfterwards().isEmpty());
     paste(comment, QString::fromUtf8("ř 🍺"));
     EXPECT_EQ(comment->toPlainText(), QStringLiteral("r ?"));
+    leaveBox(comment);
     EXPECT_EQ(toldAfterwards().size(), 1);
 }
 
@@ -220,6 +233,44 @@ TEST_F(FileTextGuardTest, ChangesMadeTogetherAreToldTogether)
     gone->setText(QString::fromUtf8("ł"));
     delete gone;
     EXPECT_EQ(toldAfterwards().size(), 1);
+}
+
+// The window goes while the brewer is told (the message runs a loop of its
+// own): whatever route told him, nothing touches it afterwards.
+TEST_F(FileTextGuardTest, AWindowDeletedWhileTheMessageIsUpIsNeverTouchedAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> take;
+    } routes[] = {
+        {"Tab", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); }},
+        {"Enter", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Return); }},
+        {"the window's check before a command", [](QLineEdit* box) { settleFocusedBox(box->window()); }},
+        {"the window hides", [](QLineEdit* box) { box->window()->hide(); }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        QPointer<QWidget> other = new QWidget;
+        auto* box = new QLineEdit(other);
+        new QLineEdit(other);
+        auto* l = new QVBoxLayout(other);
+        l->addWidget(box);
+        other->show();
+        QApplication::setActiveWindow(other);
+        box->setFocus();
+        QApplication::processEvents();
+        typeLetters(box, QString::fromUtf8("Pivo č Pils"));
+        EXPECT_EQ(box->text(), QStringLiteral("Pivo c Pils"));
+        EXPECT_TRUE(toldAfterwards().isEmpty());
+        prompt.onMessage = [&other](const ShownMessage&) { delete other.data(); };
+        route.take(box);
+        QApplication::processEvents();
+        prompt.onMessage = {};
+        EXPECT_EQ(toldAfterwards().size(), 1) << "told once";
+        EXPECT_FALSE(other) << "the message came";
+        EXPECT_FALSE(typedLettersUntold());
+        delete other.data();
+    }
 }
 
 } // namespace

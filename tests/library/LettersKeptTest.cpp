@@ -57,6 +57,8 @@ TEST_F(LettersKeptTest, TheTitleAndTheCommentsAreKeptOrToldAndReadBackAfterAStar
         w->txtRecipeTitle->selectAll();
         typeLetters(w->txtRecipeTitle, typed);
         EXPECT_EQ(w->txtRecipeTitle->text(), kept);
+        EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+        leaveBox(w->txtRecipeTitle);
         EXPECT_EQ(told(), c.held() ? QStringList() : QStringList{expectedTold(c)});
 
         frmComments* cm = comments();
@@ -64,6 +66,8 @@ TEST_F(LettersKeptTest, TheTitleAndTheCommentsAreKeptOrToldAndReadBackAfterAStar
         ctl(cm).txtComment->setFocus();
         typeLetters(ctl(cm).txtComment, typed);
         EXPECT_EQ(ctl(cm).txtComment->toPlainText(), kept);
+        EXPECT_TRUE(told().isEmpty());
+        ASSERT_TRUE(leaveBox(ctl(cm).txtComment));
         EXPECT_EQ(told(), c.held() ? QStringList() : QStringList{expectedTold(c)});
 
         w->cmdAddNew_Click(kindMalt);

@@ -80,9 +80,12 @@ TEST_F(LettersKeptTest, EveryTextBoxKeepsOrTellsAndTheSettingsGiveItBackAfterASt
             const bool held = holdsFileText(box);
             const QString expected = held ? cp1252Text(words) : words;
             EXPECT_EQ(boxText(box), expected);
+            EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+            const QString kept = boxText(box);
+            leaveBox(box);
             EXPECT_EQ(told().size(), held && expected != words ? 1 : 0);
             if (!held && !anyText.contains(QLatin1String(b->control))) anyText << QLatin1String(b->control);
-            shown.insert(QLatin1String(b->control), boxText(box));
+            shown.insert(QLatin1String(b->control), kept);
         }
         // Labels stay off: the path box is then not checked for a program.
         dlg->cmdOK_Click();

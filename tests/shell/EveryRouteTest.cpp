@@ -5,9 +5,12 @@
 // brewer is told once, the text stays selected to correct, nothing opens and
 // no file changes.
 #include "EveryWindow.h"
+#include "common/TextRules.h"
 #include "kit/UiBoxGate.h"
+#include "kit/UiFileText.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiTypedValues.h"
+#include "support/TypedLetters.h"
 #include "support/WindowControls.h"
 
 #include <QAbstractButton>
@@ -31,6 +34,7 @@ namespace {
 struct Route {
     std::string name;
     std::function<void()> take;
+    const QObject* command = nullptr; // the button clicked or the list turned, where one is
 };
 
 QChar mnemonicOf(const QString& text)
@@ -102,12 +106,12 @@ std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
         // What keeps nothing leaves (a test of its own).
         if (!usable(b) || isHelp(b) || keepsNothing(b)) continue;
         const QPointer<QAbstractButton> button(b);
-        routes.push_back({"click " + nameOf(b), [button] { QTest::mouseClick(button, Qt::LeftButton); }});
+        routes.push_back({"click " + nameOf(b), [button] { QTest::mouseClick(button, Qt::LeftButton); }, b});
         const QChar letter = mnemonicOf(b->text());
         if (ownsLetter(letter))
             routes.push_back({"Alt+" + QString(letter).toStdString() + " " + nameOf(b), [box, letter] {
                                   QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
-                              }});
+                              }, b});
     }
     for (QTabBar* bar : w->findChildren<QTabBar*>()) {
         if (!usable(bar)) continue;
@@ -135,7 +139,8 @@ std::vector<Route> routesOf(QWidget* w, QLineEdit* box)
                               QWheelEvent e(at, l->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                                             Qt::NoModifier, Qt::NoScrollPhase, false);
                               QApplication::sendEvent(l, &e);
-                          }});
+                          },
+                          list});
     }
     for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
         if (!usable(view) || !view->model() || view->model()->rowCount(view->rootIndex()) == 0) continue;
@@ -370,6 +375,166 @@ TEST_F(EveryRouteTest, WhatKeepsNothingAlwaysLeaves)
     // The dialogs' Cancel, Close, Escape and close, the Hops Utilization
     // window's, the Starter's ...
     EXPECT_GT(left, 30);
+}
+
+// The first box of the window whose text a data file keeps, as it opens
+// (not a box of the kit's own rules, a date's, which judges its text as the
+// focus leaves).
+QLineEdit* firstLetterBox(QWidget* w)
+{
+    for (QLineEdit* box : w->findChildren<QLineEdit*>())
+        if (box->window() == w && holdsFileText(box) && box->isVisible() && box->isEnabled() &&
+            !qobject_cast<NumericBox*>(box))
+            return box;
+    return nullptr;
+}
+
+// Types a text with a letter the files lack, as a brewer does, and stays in
+// the box; false when the box took none of it untold (a box of a few letters).
+bool typeUntoldLetters(QLineEdit* box)
+{
+    QApplication::setActiveWindow(box->window());
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    box->selectAll();
+    typeLetters(box, QString::fromUtf8("č Pils"));
+    QApplication::processEvents();
+    return typedLettersUntold();
+}
+
+int lettersTold(const ScriptedPrompt& prompt)
+{
+    int n = 0;
+    for (const ShownMessage& m : prompt.shown)
+        n += m.title == lettersChangedTitle({{}}) || m.title == lettersChangedTitle({{}, {}});
+    return n;
+}
+
+bool hasCancel(const QWidget* w)
+{
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->window() == w && b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) return true;
+    return false;
+}
+
+// Every window, the first box whose text the files keep holding a letter the
+// brewer typed and was not told of yet (he is still in the box), every route
+// that takes the window's values, Enter too: the letters are told once, the
+// route taken no further (nothing opens, no file changes, the window stays),
+// and the box keeps what it showed, not selected whole.
+TEST_F(EveryRouteTest, NoRouteTakesLettersTypedBeforeTheyAreTold)
+{
+    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
+        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
+    };
+    int taken = 0;
+    for (const WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        const QPointer<QWidget> w = c.open();
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        QLineEdit* box = firstLetterBox(w);
+        if (!box) {
+            w->hide();
+            continue;
+        }
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString before = box->text();
+        std::vector<Route> routes = routesOf(w, box);
+        routes.push_back({"Enter", [box] { QTest::keyClick(box, Qt::Key_Return); }});
+        for (const Route& route : routes) {
+            // A button that only shows (a tool button of no command) takes no
+            // text; the wheel over the box's own list is a move within it.
+            if (route.command && (takesNoValues(route.command) || route.command == box->parentWidget())) continue;
+            SCOPED_TRACE(route.name);
+            if (!typeUntoldLetters(box)) break;
+            const QString typed = box->text();
+            const auto files = filesUnder(programDir());
+            const QList<QWidget*> shownBefore = shownWindows();
+            prompt.shown.clear();
+            prompt.answers = {MsgAnswer::Yes};
+            route.take();
+            // After a click the message waits for the button's release.
+            QTest::qWaitFor([] { return !typedLettersUntold(); }, 2000);
+            QApplication::processEvents();
+            prompt.answers.clear();
+            ASSERT_TRUE(w && w->isVisible()) << "the window stays";
+            EXPECT_EQ(lettersTold(prompt), 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+            EXPECT_FALSE(typedLettersUntold());
+            // A button that takes the focus has it (what the window does as
+            // the focus leaves a box is its own).
+            if (w->focusWidget() == box) EXPECT_EQ(box->text(), typed);
+            EXPECT_FALSE(box->hasSelectedText());
+            for (QWidget* shown : shownWindows())
+                EXPECT_TRUE(shownBefore.contains(shown)) << "opened: " << shown->metaObject()->className();
+            EXPECT_TRUE(filesUnder(programDir()) == files) << "a file changed";
+            for (QWidget* shown : shownWindows())
+                if (!shownBefore.contains(shown)) shown->hide();
+            ++taken;
+            if (HasFatalFailure()) return;
+        }
+        box->setText(before);
+        prompt.answers = {MsgAnswer::No, MsgAnswer::No};
+        w->close();
+        QApplication::processEvents();
+        prompt.answers.clear();
+    }
+    EXPECT_GT(taken, 150);
+}
+
+// Every window, the same letters untold, every route that keeps nothing:
+// the brewer leaves; a window with a Cancel drops the letters with the text,
+// unsaid; one without (a comments window keeps its text as it closes) tells
+// them as it goes.
+TEST_F(EveryRouteTest, WhatKeepsNothingLeavesWithTheLettersUntold)
+{
+    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
+        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
+    };
+    const auto openWithBox = [&](const WindowCase& c, QPointer<QWidget>& w) -> QLineEdit* {
+        w = c.open();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        return firstLetterBox(w);
+    };
+    int left = 0;
+    for (const WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> w;
+        QLineEdit* box = openWithBox(c, w);
+        if (!box) {
+            w->hide();
+            continue;
+        }
+        const size_t count = leavesOf(w, box).size();
+        for (size_t i = 0; i < count; ++i) {
+            if (!w || !w->isVisible()) box = openWithBox(c, w);
+            ASSERT_NE(box, nullptr);
+            if (!typeUntoldLetters(box)) break;
+            const bool silent = hasCancel(w);
+            const std::vector<Route> routes = leavesOf(w, box);
+            ASSERT_EQ(routes.size(), count);
+            const Route& route = routes[i];
+            SCOPED_TRACE(route.name);
+            prompt.shown.clear();
+            prompt.answers = {MsgAnswer::No, MsgAnswer::No};
+            route.take();
+            QApplication::processEvents();
+            prompt.answers.clear();
+            EXPECT_EQ(lettersTold(prompt), silent ? 0 : 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+            EXPECT_FALSE(typedLettersUntold());
+            EXPECT_TRUE(!w || !w->isVisible()) << "the brewer leaves";
+            ++left;
+            if (w && w->isVisible()) w->hide();
+        }
+    }
+    // The dialogs' Cancel, Escape and close, and the comments windows' close.
+    EXPECT_GT(left, 5);
 }
 
 } // namespace

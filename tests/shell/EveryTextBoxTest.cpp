@@ -1,6 +1,6 @@
 // Every text box of every window, found in the windows themselves: a letter
 // the data files cannot hold, typed, is replaced by its nearest and told
-// where it is typed, unless the box's text is never written to such a file;
+// as the brewer leaves the box he typed it in, unless the box's text is never written to such a file;
 // a letter they hold is kept as typed, untold.
 #include "EveryWindow.h"
 #include "common/TextRules.h"
@@ -153,18 +153,33 @@ TEST_F(EveryTextBoxTest, EveryBoxKeepsOrTellsEachLetter)
             setTextOf(box, QString());
             told();
             const QString words = fitting(box, czech);
+            const bool inBox = box->isVisible() && box->isEnabled();
             enter(box, words);
+            // Typed, the letters are told as the brewer leaves the box, never
+            // while he is in it (the message would take the keys that follow).
+            const QStringList whileIn = told();
+            const QString shown = textOf(box);
+            // A window whose one box is the only place for the focus is left
+            // as it hides.
+            if (inBox && !leaveBox(box)) {
+                w->hide();
+                QApplication::processEvents();
+            }
             if (holdsFileText(box)) {
                 ++held;
-                EXPECT_EQ(textOf(box).toStdString(), cp1252Text(words).toStdString());
+                EXPECT_EQ(shown.toStdString(), cp1252Text(words).toStdString());
                 QList<LetterChange> changes;
                 cp1252Text(words, &changes);
-                EXPECT_EQ(told(), changes.isEmpty() ? QStringList() : QStringList{lettersChangedMessage(changes)});
+                const QStringList expected = changes.isEmpty() ? QStringList() : QStringList{lettersChangedMessage(changes)};
+                EXPECT_EQ(inBox ? told() : whileIn, expected);
+                if (inBox) EXPECT_TRUE(whileIn.isEmpty());
             } else {
                 anyText << name;
-                EXPECT_EQ(textOf(box).toStdString(), words.toStdString());
+                EXPECT_EQ(shown.toStdString(), words.toStdString());
+                EXPECT_TRUE(whileIn.isEmpty());
                 EXPECT_TRUE(told().isEmpty());
             }
+            if (!w->isVisible()) showActive(w);
             setTextOf(box, QString());
             enter(box, fitting(box, western));
             EXPECT_EQ(textOf(box).toStdString(), fitting(box, western).toStdString());

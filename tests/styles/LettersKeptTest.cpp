@@ -55,6 +55,8 @@ TEST_F(LettersKeptTest, ACategoryTypedIsKeptOrToldAndReadBackAfterAStart)
             ed.lstCategories_Click();
             typeInto(ed.txtFields[2], QString::fromUtf8(c.typed));
             EXPECT_EQ(ed.txtFields[2]->text(), QString::fromUtf8(c.kept));
+            EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+            leaveBox(ed.txtFields[2]);
             EXPECT_EQ(told(), expectedTold(c));
             ed.close();
         }
@@ -73,10 +75,12 @@ TEST_F(LettersKeptTest, AStylesNameAndCommentsAreKeptOrToldAndReadBackAfterAStar
             frmEditBeerStyle ed(1);
             ed.show();
             QApplication::processEvents();
-            typeInto(ed.txtBeerStyle, QString::fromUtf8(c.typed));
-            EXPECT_EQ(told(), expectedTold(c));
-            typeInto(ed.txtComments, QString::fromUtf8(c.typed));
-            EXPECT_EQ(told(), expectedTold(c));
+            for (QWidget* box : std::initializer_list<QWidget*>{ed.txtBeerStyle, ed.txtComments}) {
+                typeInto(box, QString::fromUtf8(c.typed));
+                EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+                leaveBox(box);
+                EXPECT_EQ(told(), expectedTold(c));
+            }
             ed.cmdAccept_Click();
         }
         BeerStyles::LoadBeerStyles();
