@@ -424,18 +424,13 @@ bool hasCancel(const QWidget* w)
 // and the box keeps what it showed, not selected whole.
 TEST_F(EveryRouteTest, NoRouteTakesLettersTypedBeforeTheyAreTold)
 {
-    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
-        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
-    };
+    giveRecipeMashSteps();
     int taken = 0;
     for (const WindowCase& c : windows()) {
         SCOPED_TRACE(c.name);
         const QPointer<QWidget> w = c.open();
         ASSERT_TRUE(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        showWithItem(c, w);
         QLineEdit* box = firstLetterBox(w);
         if (!box) {
             w->hide();
@@ -458,7 +453,7 @@ TEST_F(EveryRouteTest, NoRouteTakesLettersTypedBeforeTheyAreTold)
             prompt.answers = {MsgAnswer::Yes};
             route.take();
             // After a click the message waits for the button's release.
-            QTest::qWaitFor([] { return !typedLettersUntold(); }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !typedLettersUntold(); }, 2000));
             QApplication::processEvents();
             prompt.answers.clear();
             ASSERT_TRUE(w && w->isVisible()) << "the window stays";
@@ -466,7 +461,9 @@ TEST_F(EveryRouteTest, NoRouteTakesLettersTypedBeforeTheyAreTold)
             EXPECT_FALSE(typedLettersUntold());
             // A button that takes the focus has it (what the window does as
             // the focus leaves a box is its own).
-            if (w->focusWidget() == box) EXPECT_EQ(box->text(), typed);
+            if (w->focusWidget() == box) {
+                EXPECT_EQ(box->text(), typed);
+            }
             EXPECT_FALSE(box->hasSelectedText());
             for (QWidget* shown : shownWindows())
                 EXPECT_TRUE(shownBefore.contains(shown)) << "opened: " << shown->metaObject()->className();
@@ -491,15 +488,10 @@ TEST_F(EveryRouteTest, NoRouteTakesLettersTypedBeforeTheyAreTold)
 // them as it goes.
 TEST_F(EveryRouteTest, WhatKeepsNothingLeavesWithTheLettersUntold)
 {
-    const std::map<std::string, std::function<void(QWidget*)>> chosen = {
-        {"frmInventory", [](QWidget* w) { static_cast<frmInventory*>(w)->tbToolBar_ButtonClick(QStringLiteral("New")); }},
-    };
+    giveRecipeMashSteps();
     const auto openWithBox = [&](const WindowCase& c, QPointer<QWidget>& w) -> QLineEdit* {
         w = c.open();
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        if (const auto it = chosen.find(c.name); it != chosen.end()) it->second(w);
+        showWithItem(c, w);
         return firstLetterBox(w);
     };
     int left = 0;

@@ -172,7 +172,9 @@ TEST_F(EveryTextBoxTest, EveryBoxKeepsOrTellsEachLetter)
                 cp1252Text(words, &changes);
                 const QStringList expected = changes.isEmpty() ? QStringList() : QStringList{lettersChangedMessage(changes)};
                 EXPECT_EQ(inBox ? told() : whileIn, expected);
-                if (inBox) EXPECT_TRUE(whileIn.isEmpty());
+                if (inBox) {
+                    EXPECT_TRUE(whileIn.isEmpty());
+                }
             } else {
                 anyText << name;
                 EXPECT_EQ(shown.toStdString(), words.toStdString());

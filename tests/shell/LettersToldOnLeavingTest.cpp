@@ -65,7 +65,7 @@ TEST_F(LettersToldOnLeavingTest, ACommandGivenBeforeTheBrewerLeavesIsDroppedOnce
     ASSERT_TRUE(currentRecipe().isChanged());
 
     choose(w, QStringLiteral("File"), QStringLiteral("Save"));
-    QTest::qWaitFor([] { return !typedLettersUntold(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !typedLettersUntold(); }, 2000));
     QApplication::processEvents();
     EXPECT_EQ(prompt.texts(), QStringList{QString::fromUtf8("The data files cannot hold \"č\": it was entered as \"c\".")});
     EXPECT_TRUE(currentRecipe().isChanged()) << "the command is dropped";

@@ -535,9 +535,10 @@ TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
             EXPECT_EQ(prompt.texts().count(told), 1);
             EXPECT_FALSE(prompt.texts().contains(backupDone)) << "the backup was called off";
             // The dated folder it made for itself goes with it, empty as it is.
-            if (backup)
+            if (backup) {
                 EXPECT_FALSE(QFileInfo::exists(QDir(backupPath()).filePath(
                     platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")))));
+            }
             ASSERT_TRUE(dialog);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(box->text(), unreadable);
@@ -562,7 +563,9 @@ TEST_P(UnreadableTypedValueTest, TheBrewerIsToldAndNothingIsKeptUntilCorrected)
     watch.stop();
     ASSERT_EQ(step, Step::Corrected) << prompt.texts().join(u'|').toStdString();
     EXPECT_TRUE(seen.contains(d.stored) || d.read() == d.stored) << seen.join(u'|').toStdString();
-    if (backup) EXPECT_TRUE(main && main->isVisible());
+    if (backup) {
+        EXPECT_TRUE(main && main->isVisible());
+    }
 }
 
 std::vector<EndCase> unreadableCases()
