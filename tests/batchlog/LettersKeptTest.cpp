@@ -15,23 +15,7 @@
 namespace qv::test {
 namespace {
 
-class LettersKeptTest : public BatchLogTest {
-protected:
-    QStringList told()
-    {
-        QApplication::processEvents();
-        QStringList texts = prompt.texts();
-        prompt.shown.clear();
-        return texts;
-    }
-    static QStringList expectedTold(const LetterText& c)
-    {
-        if (c.held()) return {};
-        QList<LetterChange> changes;
-        cp1252Text(QString::fromUtf8(c.typed), &changes);
-        return {lettersChangedMessage(changes)};
-    }
-};
+class LettersKeptTest : public BatchLogTest {};
 
 TEST_F(LettersKeptTest, TheCommentsAndTheConditioningAreKeptOrToldAndReadBackAfterAStart)
 {
@@ -46,23 +30,23 @@ TEST_F(LettersKeptTest, TheCommentsAndTheConditioningAreKeptOrToldAndReadBackAft
         f->cboCondition->lineEdit()->selectAll();
         typeLetters(f->cboCondition->lineEdit(), QString::fromUtf8(c.typed));
         EXPECT_EQ(f->cboCondition->currentText(), QString::fromUtf8(c.kept));
-        EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+        EXPECT_TRUE(takeTold(prompt).isEmpty()) << "not while the brewer is in the box";
         leaveBox(f->cboCondition->lineEdit());
-        EXPECT_EQ(told(), expectedTold(c));
+        EXPECT_EQ(takeTold(prompt), toldOf(c));
 
         QStringList toldInWindow;
         frmBatchLogCmts::onShown = [&](frmBatchLogCmts* w) {
             w->txtComment->setFocus();
             typeLetters(w->txtComment, QString::fromUtf8(c.typed));
             EXPECT_EQ(w->txtComment->toPlainText(), QString::fromUtf8(c.kept));
-            EXPECT_TRUE(told().isEmpty());
+            EXPECT_TRUE(takeTold(prompt).isEmpty());
             // The window keeps its text as it closes, and tells as it goes.
             w->close();
-            toldInWindow = told();
+            toldInWindow = takeTold(prompt);
         };
         f->mnuEditComments_Click();
         frmBatchLogCmts::onShown = {};
-        EXPECT_EQ(toldInWindow, expectedTold(c));
+        EXPECT_EQ(toldInWindow, toldOf(c));
         f->mnuFileSave_Click();
         EXPECT_FALSE(batchLog().isChanged());
         const QString key = batchLog().key();
@@ -103,7 +87,7 @@ TEST_F(LettersKeptTest, ACommentFileIsReadInItsOwnEncoding)
         f->mnuEditComments_Click();
         frmBatchLogCmts::onShown = {};
         EXPECT_EQ(batchLog().comments(), QStringLiteral("Kept\n") + western);
-        EXPECT_TRUE(told().isEmpty());
+        EXPECT_TRUE(takeTold(prompt).isEmpty());
     }
     writeFile(in, QString::fromUtf8("Hőség ř\r\n").toUtf8());
     batchLog().setComments(QString());
@@ -115,7 +99,7 @@ TEST_F(LettersKeptTest, ACommentFileIsReadInItsOwnEncoding)
     f->mnuEditComments_Click();
     frmBatchLogCmts::onShown = {};
     EXPECT_EQ(batchLog().comments(), QString::fromUtf8("\nHoség r"));
-    EXPECT_EQ(told(), QStringList{QString::fromUtf8("The data files cannot hold \"ő\" and \"ř\": they were entered as \"o\" and \"r\".")});
+    EXPECT_EQ(takeTold(prompt), QStringList{QString::fromUtf8("The data files cannot hold \"ő\" and \"ř\": they were entered as \"o\" and \"r\".")});
 }
 
 } // namespace

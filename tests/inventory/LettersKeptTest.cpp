@@ -32,20 +32,6 @@ protected:
         unloadAllWindows();
         InventoryTest::TearDown();
     }
-    QStringList told()
-    {
-        QApplication::processEvents();
-        QStringList texts = prompt.texts();
-        prompt.shown.clear();
-        return texts;
-    }
-    static QStringList expectedTold(const LetterText& c)
-    {
-        if (c.held()) return {};
-        QList<LetterChange> changes;
-        cp1252Text(QString::fromUtf8(c.typed), &changes);
-        return {lettersChangedMessage(changes)};
-    }
     // The program's inventory closed and opened again from its files.
     frmInventory* restart(frmInventory* w)
     {
@@ -75,9 +61,9 @@ TEST_F(LettersKeptTest, AnItemsNameAndCommentsAreKeptOrToldAndReadBackAfterAStar
         name->selectAll();
         typeLetters(name, QString::fromUtf8(c.typed));
         EXPECT_EQ(name->text(), QString::fromUtf8(c.kept));
-        EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+        EXPECT_TRUE(takeTold(prompt).isEmpty()) << "not while the brewer is in the box";
         leaveBox(name);
-        EXPECT_EQ(told(), expectedTold(c));
+        EXPECT_EQ(takeTold(prompt), toldOf(c));
 
         QStringList toldInWindow;
         QTimer::singleShot(0, [&] {
@@ -86,13 +72,13 @@ TEST_F(LettersKeptTest, AnItemsNameAndCommentsAreKeptOrToldAndReadBackAfterAStar
             d->txtComment->setFocus();
             typeLetters(d->txtComment, QString::fromUtf8(c.typed));
             EXPECT_EQ(d->txtComment->toPlainText(), QString::fromUtf8(c.kept));
-            EXPECT_TRUE(told().isEmpty());
+            EXPECT_TRUE(takeTold(prompt).isEmpty());
             // The window keeps its text as it closes, and tells as it goes.
             d->close();
-            toldInWindow = told();
+            toldInWindow = takeTold(prompt);
         });
         w->cmdComments_Click(invHops);
-        EXPECT_EQ(toldInWindow, expectedTold(c));
+        EXPECT_EQ(toldInWindow, toldOf(c));
         w = restart(w);
         // The list is in its own order: the item is found by its name.
         int row = -1;
@@ -124,14 +110,14 @@ TEST_F(LettersKeptTest, ACommentFileIsReadInItsOwnEncoding)
         dialogs.paths = {in};
         c.mnuFileImport_Click();
         EXPECT_EQ(c.txtComment->toPlainText(), QStringLiteral("Kept\n") + western);
-        EXPECT_TRUE(told().isEmpty());
+        EXPECT_TRUE(takeTold(prompt).isEmpty());
     }
     writeFile(in, QString::fromUtf8("Żywiec ł\r\n").toUtf8());
     c.txtComment->clear();
     dialogs.paths = {in};
     c.mnuFileImport_Click();
     EXPECT_EQ(c.txtComment->toPlainText(), QStringLiteral("\nZywiec l"));
-    EXPECT_EQ(told(), QStringList{QString::fromUtf8("The data files cannot hold \"Ż\" and \"ł\": they were entered as \"Z\" and \"l\".")});
+    EXPECT_EQ(takeTold(prompt), QStringList{QString::fromUtf8("The data files cannot hold \"Ż\" and \"ł\": they were entered as \"Z\" and \"l\".")});
 }
 
 } // namespace

@@ -28,20 +28,6 @@ protected:
         QApplication::setActiveWindow(w);
         QApplication::processEvents();
     }
-    // What the brewer was told once the typing is done.
-    QStringList told()
-    {
-        QApplication::processEvents();
-        QStringList texts = prompt.texts();
-        prompt.shown.clear();
-        return texts;
-    }
-    static QString expectedTold(const LetterText& c)
-    {
-        QList<LetterChange> changes;
-        cp1252Text(QString::fromUtf8(c.typed), &changes);
-        return lettersChangedMessage(changes);
-    }
 };
 
 TEST_F(LettersKeptTest, TheTitleAndTheCommentsAreKeptOrToldAndReadBackAfterAStart)
@@ -57,18 +43,18 @@ TEST_F(LettersKeptTest, TheTitleAndTheCommentsAreKeptOrToldAndReadBackAfterAStar
         w->txtRecipeTitle->selectAll();
         typeLetters(w->txtRecipeTitle, typed);
         EXPECT_EQ(w->txtRecipeTitle->text(), kept);
-        EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+        EXPECT_TRUE(takeTold(prompt).isEmpty()) << "not while the brewer is in the box";
         leaveBox(w->txtRecipeTitle);
-        EXPECT_EQ(told(), c.held() ? QStringList() : QStringList{expectedTold(c)});
+        EXPECT_EQ(takeTold(prompt), toldOf(c));
 
         frmComments* cm = comments();
         showActive(cm);
         ctl(cm).txtComment->setFocus();
         typeLetters(ctl(cm).txtComment, typed);
         EXPECT_EQ(ctl(cm).txtComment->toPlainText(), kept);
-        EXPECT_TRUE(told().isEmpty());
+        EXPECT_TRUE(takeTold(prompt).isEmpty());
         ASSERT_TRUE(leaveBox(ctl(cm).txtComment));
-        EXPECT_EQ(told(), c.held() ? QStringList() : QStringList{expectedTold(c)});
+        EXPECT_EQ(takeTold(prompt), toldOf(c));
 
         w->cmdAddNew_Click(kindMalt);
         w->cmdAddNew_Click(kindYeast);
@@ -109,7 +95,7 @@ TEST_F(LettersKeptTest, ACommentFileIsReadInItsOwnEncoding)
         dialogs.paths = {in};
         ctl(cm).mnuFileImport->trigger();
         EXPECT_EQ(ctl(cm).txtComment->toPlainText(), QStringLiteral("Kept\n") + western);
-        EXPECT_TRUE(told().isEmpty());
+        EXPECT_TRUE(takeTold(prompt).isEmpty());
     }
     const QString in = path(QStringLiteral("czech.txt"));
     writeFile(in, QString::fromUtf8("Pivo č\r\n").toUtf8());
@@ -117,7 +103,7 @@ TEST_F(LettersKeptTest, ACommentFileIsReadInItsOwnEncoding)
     dialogs.paths = {in};
     ctl(cm).mnuFileImport->trigger();
     EXPECT_EQ(ctl(cm).txtComment->toPlainText(), QStringLiteral("\nPivo c"));
-    EXPECT_EQ(told(), QStringList{QString::fromUtf8("The data files cannot hold \"č\": it was entered as \"c\".")});
+    EXPECT_EQ(takeTold(prompt), QStringList{QString::fromUtf8("The data files cannot hold \"č\": it was entered as \"c\".")});
 }
 
 // The reader's text keeps every letter of a UTF-8 file; the recipe made from
@@ -134,7 +120,7 @@ TEST_F(LettersKeptTest, TheReadersTextKeepsEveryLetterUntilARecipeTakesIt)
     dialogs.paths = {in};
     reader->mnuFileImport->trigger();
     EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("\n") + QString(post).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    EXPECT_TRUE(told().isEmpty());
+    EXPECT_TRUE(takeTold(prompt).isEmpty());
 
     reader->cmdExtract->click();
     QApplication::processEvents();

@@ -34,13 +34,6 @@ protected:
         QApplication::processEvents();
         QvTest::TearDown();
     }
-    QStringList told()
-    {
-        QApplication::processEvents();
-        QStringList texts = prompt.texts();
-        prompt.shown.clear();
-        return texts;
-    }
     static QString boxText(QWidget* w)
     {
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -80,10 +73,10 @@ TEST_F(LettersKeptTest, EveryTextBoxKeepsOrTellsAndTheSettingsGiveItBackAfterASt
             const bool held = holdsFileText(box);
             const QString expected = held ? cp1252Text(words) : words;
             EXPECT_EQ(boxText(box), expected);
-            EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+            EXPECT_TRUE(takeTold(prompt).isEmpty()) << "not while the brewer is in the box";
             const QString kept = boxText(box);
             leaveBox(box);
-            EXPECT_EQ(told().size(), held && expected != words ? 1 : 0);
+            EXPECT_EQ(takeTold(prompt).size(), held && expected != words ? 1 : 0);
             if (!held && !anyText.contains(QLatin1String(b->control))) anyText << QLatin1String(b->control);
             shown.insert(QLatin1String(b->control), kept);
         }

@@ -23,20 +23,7 @@
 namespace qv::test {
 namespace {
 
-class EveryBoxTest : public EveryWindowTest {
-protected:
-    void TearDown() override
-    {
-        setRegional(Regional::usEnglish());
-        EveryWindowTest::TearDown();
-    }
-    static void showActive(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
-};
+class EveryBoxTest : public EveryWindowTest {};
 
 // Every number box of every window, mistyped as a brewer mistypes: a unit
 // after the number, a doubled point, a decimal in a box of whole numbers.

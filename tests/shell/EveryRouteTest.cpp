@@ -230,6 +230,58 @@ QList<QWidget*> shownWindows()
 
 class EveryRouteTest : public EveryWindowTest {
 protected:
+    // Every window opened with the box `boxOf` picks, and each of its routes
+    // that keep nothing taken in turn (the window opened afresh where the
+    // last route closed it): `type` puts the brewer's text in the box (false:
+    // no case there), and `judge` takes the route by the call it is given
+    // (a question on the way answered No) and says what it should have
+    // done; the brewer must have left. The routes taken.
+    int takeEachLeave(const std::function<QLineEdit*(QWidget*)>& boxOf, const std::function<bool(QLineEdit*)>& type,
+                      const std::function<void(QWidget*, const std::function<void()>&)>& judge)
+    {
+        giveRecipeMashSteps();
+        const auto openWithBox = [&](const WindowCase& c, QPointer<QWidget>& w) -> QLineEdit* {
+            w = c.open();
+            showWithItem(c, w);
+            return boxOf(w);
+        };
+        int left = 0;
+        for (const WindowCase& c : windows()) {
+            SCOPED_TRACE(c.name);
+            QPointer<QWidget> w;
+            QLineEdit* box = openWithBox(c, w);
+            if (!box) {
+                w->hide();
+                continue;
+            }
+            const size_t count = leavesOf(w, box).size();
+            for (size_t i = 0; i < count; ++i) {
+                if (!w || !w->isVisible()) box = openWithBox(c, w);
+                EXPECT_NE(box, nullptr);
+                if (!box || !type(box)) break;
+                const std::vector<Route> routes = leavesOf(w, box);
+                EXPECT_EQ(routes.size(), count);
+                if (routes.size() != count) break;
+                const Route& route = routes[i];
+                SCOPED_TRACE(route.name);
+                judge(w, [&] {
+                    prompt.shown.clear();
+                    prompt.answers = {MsgAnswer::No, MsgAnswer::No};
+                    route.take();
+                    QApplication::processEvents();
+                    prompt.answers.clear();
+                });
+                EXPECT_TRUE(!w || !w->isVisible()) << "the brewer leaves";
+                ++left;
+                if (w && w->isVisible()) {
+                    box->setText(QString());
+                    w->hide();
+                }
+            }
+        }
+        return left;
+    }
+
     // Types `text` into the box as a brewer does; false when the box reads
     // it as a number it keeps ("68.5" in a box of fractions).
     static bool typeUnreadable(QLineEdit* box, const QString& text)
@@ -330,48 +382,23 @@ TEST_F(EveryRouteTest, NoRouteTakesATextItsBoxCannotRead)
 // Changes?) is answered No, which keeps nothing either.
 TEST_F(EveryRouteTest, WhatKeepsNothingAlwaysLeaves)
 {
-    giveRecipeMashSteps();
-    const auto openWithBox = [&](const WindowCase& c, QPointer<QWidget>& w) -> QLineEdit* {
-        w = c.open();
-        showWithItem(c, w);
-        const QList<QLineEdit*> boxes = numberBoxes(w);
-        return boxes.isEmpty() ? nullptr : boxes.first();
-    };
-    int left = 0;
-    for (const WindowCase& c : windows()) {
-        SCOPED_TRACE(c.name);
-        QPointer<QWidget> w;
-        QLineEdit* box = openWithBox(c, w);
-        if (!box) {
-            w->hide();
-            continue;
-        }
-        const size_t count = leavesOf(w, box).size();
-        for (size_t i = 0; i < count; ++i) {
-            if (!w || !w->isVisible()) box = openWithBox(c, w);
-            ASSERT_NE(box, nullptr);
-            ASSERT_TRUE(typeUnreadable(box, QStringLiteral("1..2")));
-            const std::vector<Route> routes = leavesOf(w, box);
-            ASSERT_EQ(routes.size(), count);
-            const Route& route = routes[i];
-            SCOPED_TRACE(route.name);
+    const int left = takeEachLeave(
+        [](QWidget* w) -> QLineEdit* {
+            const QList<QLineEdit*> boxes = numberBoxes(w);
+            return boxes.isEmpty() ? nullptr : boxes.first();
+        },
+        [](QLineEdit* box) {
+            const bool unreadable = typeUnreadable(box, QStringLiteral("1..2"));
+            EXPECT_TRUE(unreadable);
+            return unreadable;
+        },
+        [this](QWidget*, const std::function<void()>& take) {
             const auto files = filesUnder(programDir());
-            prompt.shown.clear();
-            prompt.answers = {MsgAnswer::No, MsgAnswer::No};
-            route.take();
-            QApplication::processEvents();
-            prompt.answers.clear();
+            take();
             for (const ShownMessage& m : prompt.shown)
                 EXPECT_FALSE(m.text.startsWith(QStringLiteral("'1..2' - "))) << "told: " << m.text.toStdString();
-            EXPECT_TRUE(!w || !w->isVisible()) << "the brewer leaves";
             EXPECT_TRUE(filesUnder(programDir()) == files) << "a file changed";
-            ++left;
-            if (w && w->isVisible()) {
-                box->setText(QString());
-                w->hide();
-            }
-        }
-    }
+        });
     // The dialogs' Cancel, Close, Escape and close, the Hops Utilization
     // window's, the Starter's ...
     EXPECT_GT(left, 30);
@@ -488,43 +515,12 @@ TEST_F(EveryRouteTest, NoRouteTakesLettersTypedBeforeTheyAreTold)
 // them as it goes.
 TEST_F(EveryRouteTest, WhatKeepsNothingLeavesWithTheLettersUntold)
 {
-    giveRecipeMashSteps();
-    const auto openWithBox = [&](const WindowCase& c, QPointer<QWidget>& w) -> QLineEdit* {
-        w = c.open();
-        showWithItem(c, w);
-        return firstLetterBox(w);
-    };
-    int left = 0;
-    for (const WindowCase& c : windows()) {
-        SCOPED_TRACE(c.name);
-        QPointer<QWidget> w;
-        QLineEdit* box = openWithBox(c, w);
-        if (!box) {
-            w->hide();
-            continue;
-        }
-        const size_t count = leavesOf(w, box).size();
-        for (size_t i = 0; i < count; ++i) {
-            if (!w || !w->isVisible()) box = openWithBox(c, w);
-            ASSERT_NE(box, nullptr);
-            if (!typeUntoldLetters(box)) break;
-            const bool silent = hasCancel(w);
-            const std::vector<Route> routes = leavesOf(w, box);
-            ASSERT_EQ(routes.size(), count);
-            const Route& route = routes[i];
-            SCOPED_TRACE(route.name);
-            prompt.shown.clear();
-            prompt.answers = {MsgAnswer::No, MsgAnswer::No};
-            route.take();
-            QApplication::processEvents();
-            prompt.answers.clear();
-            EXPECT_EQ(lettersTold(prompt), silent ? 0 : 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
-            EXPECT_FALSE(typedLettersUntold());
-            EXPECT_TRUE(!w || !w->isVisible()) << "the brewer leaves";
-            ++left;
-            if (w && w->isVisible()) w->hide();
-        }
-    }
+    const int left = takeEachLeave(firstLetterBox, typeUntoldLetters, [this](QWidget* w, const std::function<void()>& take) {
+        const bool silent = hasCancel(w);
+        take();
+        EXPECT_EQ(lettersTold(prompt), silent ? 0 : 1) << prompt.texts().join(QStringLiteral("; ")).toStdString();
+        EXPECT_FALSE(typedLettersUntold());
+    });
     // The dialogs' Cancel, Escape and close, and the comments windows' close.
     EXPECT_GT(left, 5);
 }

@@ -22,17 +22,6 @@ namespace {
 
 class EveryTextBoxTest : public EveryWindowTest {
 protected:
-    void TearDown() override
-    {
-        setRegional(Regional::usEnglish());
-        EveryWindowTest::TearDown();
-    }
-    static void showActive(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
     QStringList told()
     {
         QApplication::processEvents();

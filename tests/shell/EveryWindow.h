@@ -11,6 +11,7 @@
 #include "services/frmPreview.h"
 #include "shell/frmSplash.h"
 #include "batchlog/BatchLogDocument.h"
+#include "common/TextRules.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogCmts.h"
 #include "batchlog/frmBatchLogList.h"
@@ -105,6 +106,8 @@ protected:
     }
     void TearDown() override
     {
+        // A test that went abroad comes home first.
+        setRegional(Regional::usEnglish());
         unloadAllWindows();
         frmHelp::setCollectionFolder(QString());
         resetInventoryForTests();
@@ -123,6 +126,13 @@ protected:
             currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
         }
         return r;
+    }
+
+    static void showActive(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
     }
 
     // A mash of steps in the recipe, so that a window showing a step's boxes has one.

@@ -19,20 +19,6 @@ namespace {
 
 class LettersKeptTest : public StyleTest {
 protected:
-    QStringList told()
-    {
-        QApplication::processEvents();
-        QStringList texts = prompt.texts();
-        prompt.shown.clear();
-        return texts;
-    }
-    static QStringList expectedTold(const LetterText& c)
-    {
-        if (c.held()) return {};
-        QList<LetterChange> changes;
-        cp1252Text(QString::fromUtf8(c.typed), &changes);
-        return {lettersChangedMessage(changes)};
-    }
     static void typeInto(QWidget* box, const QString& text)
     {
         box->setFocus();
@@ -55,9 +41,9 @@ TEST_F(LettersKeptTest, ACategoryTypedIsKeptOrToldAndReadBackAfterAStart)
             ed.lstCategories_Click();
             typeInto(ed.txtFields[2], QString::fromUtf8(c.typed));
             EXPECT_EQ(ed.txtFields[2]->text(), QString::fromUtf8(c.kept));
-            EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+            EXPECT_TRUE(takeTold(prompt).isEmpty()) << "not while the brewer is in the box";
             leaveBox(ed.txtFields[2]);
-            EXPECT_EQ(told(), expectedTold(c));
+            EXPECT_EQ(takeTold(prompt), toldOf(c));
             ed.close();
         }
         BeerStyles::LoadBeerStyles();
@@ -77,9 +63,9 @@ TEST_F(LettersKeptTest, AStylesNameAndCommentsAreKeptOrToldAndReadBackAfterAStar
             QApplication::processEvents();
             for (QWidget* box : std::initializer_list<QWidget*>{ed.txtBeerStyle, ed.txtComments}) {
                 typeInto(box, QString::fromUtf8(c.typed));
-                EXPECT_TRUE(told().isEmpty()) << "not while the brewer is in the box";
+                EXPECT_TRUE(takeTold(prompt).isEmpty()) << "not while the brewer is in the box";
                 leaveBox(box);
-                EXPECT_EQ(told(), expectedTold(c));
+                EXPECT_EQ(takeTold(prompt), toldOf(c));
             }
             ed.cmdAccept_Click();
         }

@@ -2,6 +2,8 @@
 // Typing the letters of any language, as its keyboard or input method sends
 // them: a key beyond ASCII ("č", an emoji) comes as a key event carrying its
 // text, which QTest's keyClicks cannot send.
+#include "support/ScriptedPlatform.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
@@ -41,6 +43,16 @@ inline bool leaveBox(QWidget* box)
     }
     QApplication::processEvents();
     return true;
+}
+
+// What the brewer was told once the events pending are handled; the prompt
+// then starts afresh.
+inline QStringList takeTold(ScriptedPrompt& prompt)
+{
+    QApplication::processEvents();
+    QStringList texts = prompt.texts();
+    prompt.shown.clear();
+    return texts;
 }
 
 } // namespace qv::test
